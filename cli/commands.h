@@ -1,0 +1,16 @@
+#pragma once
+// The subcommands of orrimap-cli. Each Add...Command registers its subcommand and its options
+// on the application; the callback it installs runs the command and stores the process exit
+// status in `status`: 0 success (warnings allowed), 1 load or export failure, 2 usage.
+#include <CLI/CLI.hpp>
+
+namespace orrimap::cli {
+
+void AddInfoCommand(CLI::App& app, int& status);
+void AddExportCommand(CLI::App& app, int& status);
+void AddSynthCommand(CLI::App& app, int& status);
+#ifdef ORRIMAP_WITH_RENDER
+void AddRenderCommand(CLI::App& app, int& status);
+#endif
+
+}  // namespace orrimap::cli

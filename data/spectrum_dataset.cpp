@@ -1,0 +1,57 @@
+#include "data/spectrum_dataset.h"
+
+#include <stdexcept>
+
+#include "app/user_messages.h"
+
+namespace orrimap {
+
+std::string TooManyRecordsMessage(int nrec) {
+  return "Error:\r\nRequested number of records exceeds the viewer's limit.\r\n(must be NSets*NHts=" +
+         std::to_string(nrec) + "<=" + std::to_string(kMaxRecords) + ")";
+}
+
+bool SpectrumDataSet::AllocateRecords(int nsets, int nhts, UserMessages& messages) {
+  Coords.Reset();
+  if (nsets < 1 || nsets > kMaxSets || nhts < 1 || nhts > kMaxHeights ||
+      nsets * nhts > kMaxRecords) {
+    records_.reset();
+    NSets = NHts = NRec = 0;
+    FileName.clear();
+    CurRec = 0;
+    SeriesCreated = false;
+    if (nsets < 1 || nsets > kMaxSets || nhts < 1 || nhts > kMaxHeights)
+      messages.ShowMessage("Error:\r\nNSET and NHTS must each lie in 1.." + std::to_string(kMaxSets) + ".");
+    else
+      messages.ShowMessage(TooManyRecordsMessage(nsets * nhts));
+    return false;
+  }
+  NSets = static_cast<std::uint16_t>(nsets);
+  NHts = static_cast<std::uint16_t>(nhts);
+  NRec = static_cast<std::uint16_t>(nsets * nhts);
+  Coords.SetHeights(nhts);
+  records_ = std::make_unique<SpectrumRecord[]>(NRec);
+  SeriesCreated = true;
+  return true;
+}
+
+void SpectrumDataSet::ReleaseRecords() {
+  records_.reset();
+  SeriesCreated = false;
+}
+
+SpectrumRecord& SpectrumDataSet::Record(int r) {
+  if (r < 1 || r > NRec || !records_) throw std::out_of_range("record " + std::to_string(r) + " is not held");
+  return records_[static_cast<std::size_t>(r - 1)];
+}
+
+const SpectrumRecord& SpectrumDataSet::Record(int r) const {
+  return const_cast<SpectrumDataSet*>(this)->Record(r);
+}
+
+float SpectrumDataSet::Value(int r, int p) const {
+  if (p < 1 || p > kPointsPerRecord) throw std::out_of_range("point " + std::to_string(p) + " does not exist");
+  return Record(r)[static_cast<std::size_t>(p - 1)];
+}
+
+}  // namespace orrimap

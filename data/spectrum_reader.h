@@ -1,0 +1,53 @@
+#pragma once
+// Fills a freshly allocated spectrum data set from a spectrum file: size checks, optional
+// 128-byte header block, records read straight into their storage, big-endian to host
+// order, minimum, maximum, second-lowest value and a warning for every negative value.
+#include <cstdint>
+#include <string>
+
+namespace orrimap {
+
+class SpectrumDataSet;
+class UserMessages;
+
+// The main window's fields that a load writes as it goes.
+class LoadView {
+public:
+  virtual ~LoadView() = default;
+  // "rec# in file=": shown as soon as the file's size is known, before any size check.
+  virtual void ShowRecInFile(std::uint16_t recInFile) = 0;
+  // "min=" and "max=" in the 5-digit scientific format, shown after the first pass.
+  virtual void ShowMinMax(const std::string& minText, const std::string& maxText) = 0;
+};
+
+struct LoadRequest {
+  std::string fileNameText;     // the text of the file name field, relative or full
+  bool log10Selected = false;   // "Log10" chosen in "Map Scaling"
+  char decimalSeparator = '.';  // of the user's locale, for the value texts
+};
+
+// Reverses the order of the four bytes of a 32-bit value in place.
+void SwapBytes(std::uint32_t& value);
+void SwapBytes(float& value);
+
+// Loads the first NRec records of the file into the data set just allocated. Returns true
+// on success. Expected failures (no such file, unexpected size, too few records, a file too
+// large to count, a short read, a NaN) are shown through `messages` and return false; the
+// data set then holds no file name (nothing loaded) and CurRec lies within 1..NRec.
+// Failures of the operating system (cannot open or read, access refused) throw
+// std::system_error carrying the system's reason; the file is closed on every path.
+bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessages& messages,
+                      LoadView* view = nullptr);
+
+// The message texts of a load, for callers and tests.
+namespace load_messages {
+inline const char* const kNoFile = "Error:\r\nThe file does not exist.";
+inline const char* const kUnexpectedSize = "Error:\r\nUnexpected file size.";
+inline const char* const kReadError = "Error:\r\nFile read error.";
+inline const char* const kConvertError = "Error:\r\nData convert error.";
+std::string RecordCount(int nrec, int recInFile);
+std::string NegativeValue(int record, int point, float value, char decimalSeparator = '.');
+std::string FileTooLarge(std::uint64_t units);
+}  // namespace load_messages
+
+}  // namespace orrimap

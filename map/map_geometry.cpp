@@ -1,0 +1,51 @@
+#include "map/map_geometry.h"
+
+#include <cmath>
+
+namespace orrimap {
+
+namespace {
+// Quotient rounded to the nearest whole pixel, halves up, never below one pixel.
+int RoundedSize(long double quotient) {
+  long double size = std::trunc(quotient + 0.5L);
+  if (!(size >= 1.0L)) return 1;  // also catches NaN
+  if (size > 1.0e6L) return 1000000;
+  return static_cast<int>(size);
+}
+}  // namespace
+
+void MapCoordinates::SetHeights(int nhts) {
+  YStep = static_cast<float>(1.0L / static_cast<long double>(nhts));
+}
+
+float CellX(const MapCoordinates& c, int point) {
+  return static_cast<float>(static_cast<long double>(point - 1) * c.XStep + c.XOrigin);
+}
+
+float CellY(const MapCoordinates& c, int record) {
+  return static_cast<float>(static_cast<long double>(record - 1) * c.YStep + c.YOrigin);
+}
+
+std::uint16_t RecordFromY(const MapCoordinates& c, double y) {
+  long double r = (static_cast<long double>(y) - c.YOrigin) / c.YStep + 1.0L + 0.5L;
+  r = std::trunc(r);
+  if (!(r >= 0.0L)) return 0;
+  if (r > 65535.0L) return 65535;
+  return static_cast<std::uint16_t>(r);
+}
+
+CellSize CellSizeFullView(int plotWidth, int plotHeight, int nrec) {
+  CellSize s;
+  s.horizontal = RoundedSize(static_cast<long double>(plotWidth) / 256.0L);
+  s.vertical = RoundedSize(nrec > 0 ? static_cast<long double>(plotHeight) / nrec : 0.0L);
+  return s;
+}
+
+CellSize CellSizeZoomedView(int plotWidth, int plotHeight, double xSpan, double ySpan) {
+  CellSize s;
+  s.horizontal = RoundedSize(static_cast<long double>(plotWidth) / static_cast<long double>(xSpan));
+  s.vertical = RoundedSize(static_cast<long double>(plotHeight) / static_cast<long double>(ySpan));
+  return s;
+}
+
+}  // namespace orrimap

@@ -1,0 +1,44 @@
+#pragma once
+// Where the cells of the intensity map lie, which record a clicked Y belongs to, and how
+// large the cells are drawn. Records and points are numbered from 1.
+#include <cstdint>
+
+namespace orrimap {
+
+constexpr int kPointsPerRecord = 256;
+
+// Origins and steps of the cell grid, single precision as the map keeps them.
+struct MapCoordinates {
+  float XOrigin = -127.0f;  // X of point 1
+  float XStep = 1.0f;
+  float YOrigin = 0.0f;  // Y of record 1
+  float YStep = 1.0f;    // 1 / NHts, rounded to single precision
+
+  // Back to the start values; YStep is set once NHts is known.
+  void Reset() { *this = MapCoordinates{}; }
+  void SetHeights(int nhts);
+};
+
+// X of point p (1..256): -127 for point 1, 0 for point 128, 128 for point 256.
+float CellX(const MapCoordinates& c, int point);
+// Y of record r (1..NRec): data sets count from 0 at the bottom, heights stack upward.
+float CellY(const MapCoordinates& c, int record);
+// The record whose row holds a cell at Y (the chart's double value of the point):
+// (y - YOrigin) / YStep + 1.0 + 0.5, truncated, kept as a 16-bit number.
+std::uint16_t RecordFromY(const MapCoordinates& c, double y);
+
+// Half-sizes of a cell in pixels: a cell covers 2 x size + 1 pixels each way.
+struct CellSize {
+  int horizontal = 3;
+  int vertical = 3;
+  bool operator==(const CellSize&) const = default;
+};
+
+// Full view: plot width / 256 and plot height / NRec, each rounded to the nearest pixel
+// (halves up). A size below 1 is drawn as 1, so a small plot area never stops a load.
+CellSize CellSizeFullView(int plotWidth, int plotHeight, int nrec);
+// Zoomed view: plot width / bottom-axis span and plot height / left-axis span (a Y span of 1
+// is one whole data set), rounded the same way and never below 1.
+CellSize CellSizeZoomedView(int plotWidth, int plotHeight, double xSpan, double ySpan);
+
+}  // namespace orrimap
