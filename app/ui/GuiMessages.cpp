@@ -1,0 +1,29 @@
+#include "app/ui/GuiMessages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace orrimap {
+
+QString MessageBoxText(const std::string& text) {
+  QString s = QString::fromStdString(text);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return s;
+}
+
+QString ApplicationTitle() { return QApplication::applicationDisplayName(); }
+
+void GuiMessages::ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), MessageBoxText(text), QMessageBox::Ok, parent_);
+  box.exec();
+}
+
+bool GuiMessages::AskYesNo(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, ApplicationTitle(), MessageBoxText(text),
+                  QMessageBox::Yes | QMessageBox::No, parent_);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace orrimap

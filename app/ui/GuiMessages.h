@@ -1,0 +1,27 @@
+#pragma once
+// Messages of the logic shown as modal message boxes.
+#include <QString>
+
+#include "app/user_messages.h"
+
+class QWidget;
+
+namespace orrimap {
+
+class GuiMessages : public UserMessages {
+public:
+  explicit GuiMessages(QWidget* parent = nullptr) : parent_(parent) {}
+  void ShowMessage(const std::string& text) override;
+  // Question icon, buttons Yes and No, Yes the default; Escape answers No.
+  bool AskYesNo(const std::string& text) override;
+
+private:
+  QWidget* parent_;
+};
+
+// The text of a message as a message box shows it: "\r\n" becomes a line break.
+QString MessageBoxText(const std::string& text);
+// The caption of every message box: the application's title.
+QString ApplicationTitle();
+
+}  // namespace orrimap

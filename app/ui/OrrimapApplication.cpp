@@ -1,0 +1,57 @@
+#include "app/ui/OrrimapApplication.h"
+
+#include <QMessageBox>
+
+#include "app/ui/GuiMessages.h"
+
+namespace orrimap {
+
+namespace {
+FailurePresenter& Presenter() {
+  static FailurePresenter presenter;
+  return presenter;
+}
+
+void Present(const QString& text) {
+  if (Presenter()) {
+    Presenter()(text);
+    return;
+  }
+  QMessageBox::critical(QApplication::activeWindow(), ApplicationTitle(), text);
+}
+}  // namespace
+
+OrrimapApplication::OrrimapApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("orrimap"));
+  setApplicationDisplayName(QStringLiteral("Tolva Viewer"));
+  setApplicationVersion(QStringLiteral(ORRIMAP_VERSION));
+}
+
+bool OrrimapApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    ReportFailure(e);
+  } catch (...) {
+    ReportUnknownFailure();
+  }
+  return false;
+}
+
+void ReportFailure(const std::exception& e) { Present(QString::fromLocal8Bit(e.what())); }
+
+void ReportUnknownFailure() { Present(QStringLiteral("An unknown failure ended the command.")); }
+
+void SetFailurePresenter(FailurePresenter presenter) { Presenter() = std::move(presenter); }
+
+void RunCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& e) {
+    ReportFailure(e);
+  } catch (...) {
+    ReportUnknownFailure();
+  }
+}
+
+}  // namespace orrimap

@@ -1,0 +1,30 @@
+#pragma once
+// The application object: title "Tolva Viewer", and the one general failure report. A
+// failure that no code handles (an exception leaving an event handler) ends the current
+// command and is shown in a message box carrying the failure's own text; the program then
+// waits for the user again.
+#include <QApplication>
+#include <exception>
+#include <functional>
+
+namespace orrimap {
+
+class OrrimapApplication : public QApplication {
+public:
+  OrrimapApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Shows the general failure report for an exception (a modal box with its text). Tests may
+// replace the presenter to capture the text instead of showing a box.
+void ReportFailure(const std::exception& e);
+void ReportUnknownFailure();
+using FailurePresenter = std::function<void(const QString& text)>;
+void SetFailurePresenter(FailurePresenter presenter);  // empty: the message box
+
+// Runs a command; what it throws reaches the general failure report. For handlers that run
+// outside the event loop's delivery (e.g. called straight from a test) and for lambdas
+// connected to signals.
+void RunCommand(const std::function<void()>& command);
+
+}  // namespace orrimap

@@ -1,0 +1,99 @@
+#include "map/ui/chart_pictures.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <qcustomplot.h>
+#include <algorithm>
+#include <stdexcept>
+
+namespace orrimap {
+
+namespace {
+QSize SizeOrChart(QCustomPlot* chart, QSize size) {
+  return size.isEmpty() ? chart->size() : size;
+}
+
+std::runtime_error PictureError(const QString& fileName, const QString& cause) {
+  return std::runtime_error(
+      QStringLiteral("Cannot write \"%1\": %2").arg(fileName, cause).toLocal8Bit().toStdString());
+}
+}  // namespace
+
+void WriteChartSvg(QCustomPlot* chart, QIODevice* device, QSize size) {
+  size = SizeOrChart(chart, size);
+  QSvgGenerator generator;
+  generator.setOutputDevice(device);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setTitle(chart->objectName());
+  QCPPainter painter;
+  if (!painter.begin(&generator)) throw std::runtime_error("Cannot start the SVG picture.");
+  painter.setMode(QCPPainter::pmVectorized);
+  painter.setMode(QCPPainter::pmNoCaching);
+  chart->toPainter(&painter, size.width(), size.height());
+  painter.end();
+  chart->replot(QCustomPlot::rpQueuedReplot);  // the export laid the chart out at its size
+}
+
+void CopyChartToClipboard(QCustomPlot* chart) {
+  QByteArray svg;
+  QBuffer buffer(&svg);
+  buffer.open(QIODevice::WriteOnly);
+  WriteChartSvg(chart, &buffer);
+  auto* mime = new QMimeData;
+  mime->setData(QStringLiteral("image/svg+xml"), svg);
+  mime->setImageData(chart->toPixmap().toImage());
+  QApplication::clipboard()->setMimeData(mime);
+  chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void PrintChart(QCustomPlot* chart, QPrinter& printer, const QString& jobTitle) {
+  printer.setDocName(jobTitle);
+  QCPPainter painter;
+  if (!painter.begin(&printer)) throw std::runtime_error("Cannot start printing.");
+  painter.setMode(QCPPainter::pmVectorized);
+  painter.setMode(QCPPainter::pmNoCaching);
+  painter.setMode(QCPPainter::pmNonCosmetic);
+  const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+  const QSize size = chart->size();
+  const double scale = std::min(page.width() / size.width(), page.height() / size.height());
+  painter.scale(scale, scale);
+  chart->toPainter(&painter, size.width(), size.height());
+  painter.end();
+  chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void SaveChartPicture(QCustomPlot* chart, const QString& fileName, QSize size) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  if (suffix == QLatin1String("svg")) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) throw PictureError(fileName, file.errorString());
+    WriteChartSvg(chart, &file, size);
+    if (!file.commit()) throw PictureError(fileName, file.errorString());
+  } else if (suffix == QLatin1String("png")) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) throw PictureError(fileName, file.errorString());
+    if (!chart->toPixmap(size.width(), size.height()).save(&file, "PNG"))
+      throw PictureError(fileName, QStringLiteral("the image could not be encoded"));
+    if (!file.commit()) throw PictureError(fileName, file.errorString());
+  } else if (suffix == QLatin1String("pdf")) {
+    {
+      QFile probe(fileName);  // savePdf says only true or false: learn the cause first
+      if (!probe.open(QIODevice::WriteOnly)) throw PictureError(fileName, probe.errorString());
+    }
+    if (!chart->savePdf(fileName, size.width(), size.height(), QCP::epNoCosmetic))
+      throw PictureError(fileName, QStringLiteral("the PDF could not be written"));
+  } else {
+    throw PictureError(fileName, QStringLiteral("the name must end in .png, .svg or .pdf"));
+  }
+  chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+}  // namespace orrimap
