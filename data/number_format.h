@@ -16,7 +16,8 @@ std::string FormatGeneral15(double value, char decimalSeparator = '.');
 
 // The decimal digits of |value| rounded to `digits` significant digits, halves rounded away
 // from zero: value = 0.d1d2d3... x 10^(exponent + 1), i.e. mantissa d1.d2d3... x 10^exponent.
-// Zero gives all '0' and exponent 0. Only for finite values.
+// Zero gives all '0' and exponent 0. Exact for every finite long double; throws
+// std::invalid_argument for an infinity, a NaN or fewer than one digit.
 struct DecimalDigits {
   std::string digits;  // exactly `digits` characters
   int exponent = 0;

@@ -26,11 +26,13 @@ bool SpectrumDataSet::AllocateRecords(int nsets, int nhts, UserMessages& message
       messages.ShowMessage(TooManyRecordsMessage(nsets * nhts));
     return false;
   }
+  // The storage comes first: should it fail, NRec never counts records that are not there.
+  auto records = std::make_unique<SpectrumRecord[]>(static_cast<std::size_t>(nsets * nhts));
   NSets = static_cast<std::uint16_t>(nsets);
   NHts = static_cast<std::uint16_t>(nhts);
   NRec = static_cast<std::uint16_t>(nsets * nhts);
   Coords.SetHeights(nhts);
-  records_ = std::make_unique<SpectrumRecord[]>(NRec);
+  records_ = std::move(records);
   SeriesCreated = true;
   return true;
 }

@@ -12,7 +12,7 @@ class UserMessages;
 
 // The main window's fields that a load writes as it goes.
 class LoadView {
-public:
+ public:
   virtual ~LoadView() = default;
   // "rec# in file=": shown as soon as the file's size is known, before any size check.
   virtual void ShowRecInFile(std::uint16_t recInFile) = 0;
@@ -32,10 +32,17 @@ void SwapBytes(float& value);
 
 // Loads the first NRec records of the file into the data set just allocated. Returns true
 // on success. Expected failures (no such file, unexpected size, too few records, a file too
-// large to count, a short read, a NaN) are shown through `messages` and return false; the
-// data set then holds no file name (nothing loaded) and CurRec lies within 1..NRec.
+// large to count, a short read, a NaN) are shown through `messages` and return false.
 // Failures of the operating system (cannot open or read, access refused) throw
-// std::system_error carrying the system's reason; the file is closed on every path.
+// std::system_error carrying the system's reason and naming the file. The file is closed on
+// every path.
+//
+// After any failure, thrown or not, FileName is empty (the records were allocated anew, so
+// nothing is loaded) and CurRec lies within 1..NRec: kept (brought into range) when the file
+// does not exist, 1 otherwise. RecInFile changes only once the file's size is known and fits
+// 16 bits. After a NaN, MinVal and MaxVal hold the extremes of the values before it; the
+// min/max fields, LogScale and SecondMinVal are then untouched. Throws std::logic_error when
+// no records are allocated.
 bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessages& messages,
                       LoadView* view = nullptr);
 

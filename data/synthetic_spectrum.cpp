@@ -1,0 +1,154 @@
+#include "data/synthetic_spectrum.h"
+
+// The bytes must not depend on the compiler's choice to fuse a multiply and an add into one
+// instruction (which rounds once instead of twice), so contraction is off in this file.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include "data/spectrum_dataset.h"
+
+namespace orrimap {
+namespace {
+
+static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<float>::is_iec559,
+              "the generator relies on IEEE 754 arithmetic");
+
+// splitmix64: small, fast and fully specified, so every platform draws the same numbers.
+class SplitMix64 {
+ public:
+  explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // Uniform in [0, 1): the top 53 bits, scaled exactly.
+  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+  // Uniform in [-1, 1).
+  double Symmetric() { return 2.0 * Uniform() - 1.0; }
+  // Roughly standard normal, bounded to +-3.46: the centred sum of four uniforms, scaled to
+  // unit variance. Bounded noise keeps every value of the file positive.
+  double Bell() {
+    double sum = Uniform() + Uniform() + Uniform() + Uniform();
+    return (sum - 2.0) * 1.7320508075688772;
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+// e^x for -700 <= x <= 700 (0 below), from basic operations only, so the result does not
+// depend on the platform's mathematical library: the Taylor series of e^(x / 1024), whose
+// argument is small, squared ten times.
+double Exp(double x) {
+  if (x < -700.0) return 0.0;
+  if (x > 700.0) throw std::out_of_range("exponent too large");
+  const double y = x / 1024.0;
+  double term = 1.0;
+  double sum = 1.0;
+  for (int n = 1; n <= 20; ++n) {
+    term = term * y / n;
+    sum += term;
+  }
+  for (int i = 0; i < 10; ++i) sum = sum * sum;
+  return sum;
+}
+
+double Pow10(double exponent) { return Exp(exponent * 2.302585092994046); }
+
+// Position of a height (or data set) within its range: 0 for the first, 1 for the last.
+double Fraction(int index, int count) { return count > 1 ? double(index - 1) / double(count - 1) : 0.0; }
+
+void CheckOptions(const SynthOptions& options) {
+  if (options.nsets < 1 || options.nsets > kMaxSets || options.nhts < 1 || options.nhts > kMaxHeights)
+    throw std::invalid_argument("nsets and nhts must each lie in 1.." + std::to_string(kMaxSets));
+}
+
+}  // namespace
+
+std::string SyntheticHeader(const SynthOptions& options) {
+  std::string text = "ORRIMAP synthetic spectrum nsets=" + std::to_string(options.nsets) +
+                     " nhts=" + std::to_string(options.nhts) + " seed=" + std::to_string(options.seed);
+  text.resize(kSynthHeaderBytes, ' ');
+  return text;
+}
+
+double SyntheticLineCentre(const SynthOptions& options, int set, int height) {
+  // The middle of the band (zero Doppler shift) is between points 128 and 129.
+  return 128.5 + 56.0 * (Fraction(height, options.nhts) - 0.5) + 20.0 * (Fraction(set, options.nsets) - 0.5);
+}
+
+double SyntheticLineWidth(const SynthOptions& options, int height) {
+  return 3.0 + 6.0 * Fraction(height, options.nhts);
+}
+
+std::vector<float> SyntheticSpectrumValues(const SynthOptions& options) {
+  CheckOptions(options);
+  std::vector<float> values;
+  values.reserve(std::size_t(options.nsets) * std::size_t(options.nhts) * kPointsPerRecord);
+  SplitMix64 random(options.seed);
+  for (int set = 1; set <= options.nsets; ++set) {
+    for (int height = 1; height <= options.nhts; ++height) {
+      const double up = Fraction(height, options.nhts);
+      const double centre =
+          SyntheticLineCentre(options, set, height) + kSynthCentreJitter * random.Symmetric();
+      const double width = SyntheticLineWidth(options, height);
+      // The echo weakens with height, from about 1e4.7 down to 1e2.7; the noise floor lies
+      // between about 1e-1.1 and 1e-1.9.
+      const double amplitude = Pow10(4.7 - 2.0 * up + 0.2 * random.Symmetric());
+      const double floorLevel = Pow10(-1.2 - 0.6 * up + 0.1 * random.Symmetric());
+      for (int point = 1; point <= kPointsPerRecord; ++point) {
+        const double offset = (point - centre) / width;
+        const double line = amplitude * Exp(-0.5 * offset * offset);
+        // Multiplicative noise, between about 0.42 and 2.38 times the clean value.
+        const double noise = Exp(0.25 * random.Bell());
+        values.push_back(static_cast<float>((floorLevel + line) * noise));
+      }
+    }
+  }
+  return values;
+}
+
+std::vector<std::uint8_t> SyntheticSpectrumFile(const SynthOptions& options) {
+  const std::vector<float> values = SyntheticSpectrumValues(options);
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve((options.header ? kSynthHeaderBytes : 0) + values.size() * 4);
+  if (options.header) {
+    const std::string header = SyntheticHeader(options);
+    bytes.insert(bytes.end(), header.begin(), header.end());
+  }
+  for (float value : values) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(bits >> shift));
+  }
+  return bytes;
+}
+
+void WriteSyntheticSpectrumFile(const std::string& path, const SynthOptions& options, bool replaceExisting) {
+  const std::vector<std::uint8_t> bytes = SyntheticSpectrumFile(options);
+  // "x" creates the file only when it does not exist yet, in one step with the check.
+  std::FILE* file = std::fopen(path.c_str(), replaceExisting ? "wb" : "wbx");
+  if (file == nullptr) throw std::system_error(errno, std::generic_category(), path);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int writeError = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    const int error = !written ? writeError : errno;
+    std::remove(path.c_str());
+    throw std::system_error(error != 0 ? error : EIO, std::generic_category(), path);
+  }
+}
+
+}  // namespace orrimap
