@@ -4,8 +4,10 @@
 // steps in extended precision, so the maximum gets exactly 255 and the floor exactly 0.
 //
 // Outside the domain where the formulas stay within the palette (all values equal, only
-// two different values in Log10, a minimum not above 0 in Log10 unchecked, infinities),
-// an index is clamped into 0..255 and a quotient that is not a number gives index 0.
+// two different values in Log10, a minimum not above 0 in Log10 unchecked, a maximum not
+// above 0 or values below -MaxVal / 255 in Linear unchecked, infinities), s x 255 is clamped
+// into 0..255 before it is truncated, and a quotient that is not a number gives index 0. No
+// index ever leaves the palette, and every cell is coloured.
 #include <cstdint>
 #include <vector>
 
@@ -19,10 +21,10 @@ class SpectrumDataSet;
 struct ScalingParams {
   bool logScale = false;
   bool forceMinTo0 = true;
-  long double minVal = 0;  // subtracted from every value when forceMinTo0
-  long double range = 0;   // R: MaxVal - MinVal, or MaxVal
-  long double floor = 0;   // L (log10 only): SecondMinVal - MinVal, or SecondMinVal
-  long double logBase = 0; // A (log10 only): log10(L / R), or log10(MinVal / MaxVal)
+  long double minVal = 0;   // subtracted from every value when forceMinTo0
+  long double range = 0;    // R: MaxVal - MinVal, or MaxVal
+  long double floor = 0;    // L (log10 only): SecondMinVal - MinVal, or SecondMinVal
+  long double logBase = 0;  // A (log10 only): log10(L / R), or log10(MinVal / MaxVal)
 };
 ScalingParams MakeScalingParams(float minVal, float maxVal, float secondMinVal, bool logScale,
                                 bool forceMinTo0);
@@ -35,6 +37,12 @@ int PaletteIndexReference(float value, const ScalingParams& params);
 // point (cell (r, p) at (r - 1) * 256 + p - 1). Identical to PaletteIndexReference for every
 // cell, but fast. Empty when nothing is loaded.
 std::vector<std::uint8_t> ComputePaletteIndices(const SpectrumDataSet& ds, bool forceMinTo0);
+
+namespace detail {
+// The same indices without the vector instructions of the Linear pass (the form used where
+// they do not exist); kept callable so that tests can hold both forms to the reference.
+std::vector<std::uint8_t> ComputePaletteIndicesPortable(const SpectrumDataSet& ds, bool forceMinTo0);
+}  // namespace detail
 
 // The cell colours of a pass (SetCellColors): palette entry of each cell's index, in the same
 // order. Empty when nothing is loaded, so nothing is coloured.
