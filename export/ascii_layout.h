@@ -29,6 +29,9 @@ std::string FormatExportNumberReference(long double value);
 long double Divisor(const TSaveOptions& options, float minVal, float maxVal);
 // v, minus MinVal when ForceMinTo0, divided by the divisor when Normalized.
 long double WrittenValue(float v, const TSaveOptions& options, float minVal, long double divisor);
+// Normalizing by a divisor of 0 would write nothing but infinities and NaNs: ExportError
+// (kZeroDivisor) when Normalized and the divisor is 0.
+void CheckDivisor(const TSaveOptions& options, long double divisor);
 
 // Where the text goes. Write throws std::system_error (with the system's reason) on failure.
 class TextSink {
@@ -37,7 +40,8 @@ public:
   virtual void Write(const char* data, std::size_t size) = 0;
 };
 
-// The lines of records range.FirstRec..range.LastRec (1..NRec, checked) in one arrangement.
+// The lines of records range.FirstRec..range.LastRec (1..NRec, checked: std::out_of_range)
+// in one arrangement; CheckDivisor first, so nothing is written for a divisor of 0.
 void WriteRows(TextSink& out, const SpectrumDataSet& ds, RecordRange range, long double divisor,
                const TSaveOptions& options);
 void WriteColumns(TextSink& out, const SpectrumDataSet& ds, RecordRange range, long double divisor,
@@ -55,15 +59,17 @@ enum class ExportOutcome { Written, Declined };
 //  1. nothing loaded: ExportError, nothing written;
 //  2. an existing file (not a folder) of that name: asks "The file already exists.\r\nOverwrite?"
 //     through `messages`; any answer but Yes ends here with Declined, nothing written;
-//  3. the range and the divisor; Normalized with a divisor of 0: ExportError before the file
-//     is created, so an existing file keeps its content;
+//  3. the range (std::out_of_range when the selection leaves 1..NRec) and the divisor;
+//     Normalized with a divisor of 0: ExportError (kZeroDivisor) before the file is created,
+//     so an existing file keeps its content;
 //  4. creates the file, writes rows or columns, closes it. A failure to create, write or
 //     close throws std::system_error with the system's reason; the file is closed on every
 //     path and keeps what was written before the failure.
 // "File Saved." is the caller's to show on Written.
 ExportOutcome ExportAscii(const SpectrumDataSet& ds, const TSaveOptions& options, UserMessages& messages);
 
-// Writes the export to standard output instead of a file (no question asked).
+// Writes the export to standard output instead of a file (no question asked); the same
+// checks and errors as ExportAscii, standard output is flushed but stays open.
 void ExportAsciiToStdout(const SpectrumDataSet& ds, const TSaveOptions& options);
 
 namespace export_messages {
@@ -71,9 +77,12 @@ inline const char* const kOverwrite = "The file already exists.\r\nOverwrite?";
 inline const char* const kSaved = "File Saved.";
 inline const char* const kNothingLoaded =
     "Error:\r\nNo spectrum data is loaded.\r\nLoad a file with Load/Disp first.";
+// The divisor is max. - min. with "force min. to 0" ticked (zero when all values are equal)
+// and max. without it (zero when the largest value is 0).
 inline const char* const kZeroDivisor =
-    "Error:\r\nThe data cannot be normalized: the divisor (max. - min.) is zero.\r\n"
-    "Choose \"Raw data\" or untick \"force min. to 0\".";
+    "Error:\r\nThe data cannot be normalized: the divisor is zero\r\n"
+    "(max. - min. with \"force min. to 0\" ticked, max. without it).\r\n"
+    "Choose \"Raw data\" or change \"force min. to 0\".";
 }  // namespace export_messages
 
 }  // namespace orrimap

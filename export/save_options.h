@@ -43,7 +43,6 @@ inline constexpr std::string_view kPathSeparators = "/";
 // The loaded file's path with its extension replaced by ".ASC" (capitals). The extension
 // starts at the last "." that no path separator follows; a name without one gets ".ASC"
 // appended: C:\data\run1.tl gives C:\data\run1.ASC, C:\my.data\run1 gives C:\my.data\run1.ASC.
-std::string DefaultExportName(const std::string& fileName,
-                              std::string_view separators = kPathSeparators);
+std::string DefaultExportName(const std::string& fileName, std::string_view separators = kPathSeparators);
 
 }  // namespace orrimap

@@ -1,0 +1,57 @@
+// The export command: the checks, the overwrite question, then the file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/user_messages.h"
+#include "data/spectrum_dataset.h"
+#include "export/ascii_layout.h"
+#include "export/file_text_sink.h"
+
+namespace orrimap {
+
+namespace {
+
+bool IsExistingNonFolder(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+void RequireLoaded(const SpectrumDataSet& ds) {
+  if (!ds.IsLoaded()) throw ExportError(export_messages::kNothingLoaded);
+}
+
+void WriteExport(TextSink& out, const SpectrumDataSet& ds, RecordRange range, long double divisor,
+                 const TSaveOptions& options) {
+  if (options.ByRow)
+    WriteRows(out, ds, range, divisor, options);
+  else
+    WriteColumns(out, ds, range, divisor, options);
+}
+
+}  // namespace
+
+ExportOutcome ExportAscii(const SpectrumDataSet& ds, const TSaveOptions& options, UserMessages& messages) {
+  RequireLoaded(ds);
+  if (IsExistingNonFolder(options.SaveFileName) && !messages.AskYesNo(export_messages::kOverwrite))
+    return ExportOutcome::Declined;
+  const RecordRange range = GetRecordRange(options, ds.NHts, ds.NRec);
+  const long double divisor = Divisor(options, ds.MinVal, ds.MaxVal);
+  // Checked here, before the file is created, so that an existing file keeps its content.
+  CheckDivisor(options, divisor);
+  FileTextSink file(options.SaveFileName);
+  WriteExport(file, ds, range, divisor, options);
+  file.Close();
+  return ExportOutcome::Written;
+}
+
+void ExportAsciiToStdout(const SpectrumDataSet& ds, const TSaveOptions& options) {
+  RequireLoaded(ds);
+  const RecordRange range = GetRecordRange(options, ds.NHts, ds.NRec);
+  const long double divisor = Divisor(options, ds.MinVal, ds.MaxVal);
+  CheckDivisor(options, divisor);
+  FileTextSink out(STDOUT_FILENO, "standard output");
+  WriteExport(out, ds, range, divisor, options);
+  out.Flush();
+}
+
+}  // namespace orrimap

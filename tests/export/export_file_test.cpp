@@ -1,0 +1,276 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "export/ascii_layout.h"
+#include "export/export_test_support.h"
+
+namespace orrimap {
+namespace {
+
+namespace fs = std::filesystem;
+using export_test::Fill;
+using export_test::StringSink;
+using export_test::Tagged;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+int OpenDescriptors() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+class ExportAsciiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "orrimap_export_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    Fill(ds_, 15, 15, Tagged);
+    options_.SaveFileName = (dir_ / "run1.ASC").string();
+    options_.Region = TSaveRegion::srOneSet;
+    options_.SetNo = 3;
+    options_.Normalized = false;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The text the export should write for the current options.
+  std::string Expected() {
+    StringSink out;
+    RecordRange range = GetRecordRange(options_, ds_.NHts, ds_.NRec);
+    long double divisor = Divisor(options_, ds_.MinVal, ds_.MaxVal);
+    if (options_.ByRow)
+      WriteRows(out, ds_, range, divisor, options_);
+    else
+      WriteColumns(out, ds_, range, divisor, options_);
+    return out.text;
+  }
+
+  fs::path dir_;
+  SpectrumDataSet ds_;
+  TSaveOptions options_;
+  RecordedMessages messages_{true};
+};
+
+TEST_F(ExportAsciiTest, WritesANewFileWithoutAsking) {
+  for (bool byRow : {true, false}) {
+    SCOPED_TRACE(byRow ? "Row" : "Column");
+    options_.ByRow = byRow;
+    options_.SaveFileName = (dir_ / (byRow ? "row.ASC" : "column.ASC")).string();
+    EXPECT_EQ(ExportAscii(ds_, options_, messages_), ExportOutcome::Written);
+    EXPECT_EQ(ReadFile(options_.SaveFileName), Expected());
+  }
+  EXPECT_TRUE(messages_.questions.empty());
+  EXPECT_TRUE(messages_.messages.empty());
+  EXPECT_EQ(fs::file_size(dir_ / "column.ASC"), 58112u);
+}
+
+TEST_F(ExportAsciiTest, NothingLoadedWritesNothing) {
+  SpectrumDataSet empty;
+  try {
+    ExportAscii(empty, options_, messages_);
+    FAIL() << "no error";
+  } catch (const ExportError& e) {
+    EXPECT_STREQ(e.what(), export_messages::kNothingLoaded);
+  }
+  EXPECT_THROW(ExportAsciiToStdout(empty, options_), ExportError);
+  EXPECT_FALSE(fs::exists(options_.SaveFileName));
+  EXPECT_TRUE(messages_.questions.empty());
+}
+
+TEST_F(ExportAsciiTest, AnsweringNoLeavesTheFileByteForByte) {
+  const std::string old = "old content\r\n\x01\xff";
+  WriteFile(options_.SaveFileName, old);
+  messages_.SetAnswer(false);
+  EXPECT_EQ(ExportAscii(ds_, options_, messages_), ExportOutcome::Declined);
+  ASSERT_EQ(messages_.questions.size(), 1u);
+  EXPECT_EQ(messages_.questions[0], "The file already exists.\r\nOverwrite?");
+  EXPECT_TRUE(messages_.messages.empty());
+  EXPECT_EQ(ReadFile(options_.SaveFileName), old);
+}
+
+TEST_F(ExportAsciiTest, AnsweringYesReplacesTheFileAndTwoRunsAgree) {
+  WriteFile(options_.SaveFileName, std::string(100000, 'x'));
+  EXPECT_EQ(ExportAscii(ds_, options_, messages_), ExportOutcome::Written);
+  std::string first = ReadFile(options_.SaveFileName);
+  EXPECT_EQ(ExportAscii(ds_, options_, messages_), ExportOutcome::Written);
+  EXPECT_EQ(ReadFile(options_.SaveFileName), first);
+  EXPECT_EQ(first, Expected());
+  EXPECT_EQ(messages_.questions.size(), 2u);
+}
+
+// Normalizing by a zero divisor used to create (and so empty) the file before failing.
+TEST_F(ExportAsciiTest, ZeroDivisorFailsBeforeTheFileIsCreatedOrEmptied) {
+  struct Case {
+    const char* name;
+    float value;
+    bool force;
+  };
+  const Case cases[] = {{"all values equal, force min", 3.0f, true},
+                        {"max 0 without force min", 0.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill(ds_, 2, 2, [&](int, int) { return c.value; });
+    options_.Normalized = true;
+    options_.ForceMinTo0 = c.force;
+    options_.Region = TSaveRegion::srAllData;
+    const std::string existing = (dir_ / "existing.ASC").string();
+    WriteFile(existing, "keep me");
+    for (const std::string& name : {existing, (dir_ / "new.ASC").string()}) {
+      options_.SaveFileName = name;
+      try {
+        ExportAscii(ds_, options_, messages_);
+        ADD_FAILURE() << "no error";
+      } catch (const ExportError& e) {
+        EXPECT_STREQ(e.what(), export_messages::kZeroDivisor);
+      }
+    }
+    EXPECT_EQ(ReadFile(existing), "keep me");
+    EXPECT_FALSE(fs::exists(dir_ / "new.ASC"));
+    EXPECT_THROW(ExportAsciiToStdout(ds_, options_), ExportError);
+  }
+}
+
+TEST_F(ExportAsciiTest, RangeBeyondTheDataSetCreatesNoFile) {
+  options_.SetNo = 16;
+  EXPECT_THROW(ExportAscii(ds_, options_, messages_), std::out_of_range);
+  EXPECT_FALSE(fs::exists(options_.SaveFileName));
+}
+
+TEST_F(ExportAsciiTest, FailuresCarryTheSystemReasonAndTheName) {
+  fs::create_directory(dir_ / "folder.ASC");
+  struct Case {
+    const char* name;
+    std::string path;
+    std::errc error;
+  };
+  const Case cases[] = {
+      {"missing folder", (dir_ / "missing" / "run1.ASC").string(), std::errc::no_such_file_or_directory},
+      {"a folder's name", (dir_ / "folder.ASC").string(), std::errc::is_a_directory},
+      {"empty name", "", std::errc::no_such_file_or_directory},
+      {"disk full", "/dev/full", std::errc::no_space_on_device},
+  };
+  const int before = OpenDescriptors();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    options_.SaveFileName = c.path;
+    try {
+      ExportAscii(ds_, options_, messages_);
+      ADD_FAILURE() << "no error";
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(e.code(), c.error) << e.what();
+      EXPECT_NE(std::string(e.what()).find("\"" + c.path + "\""), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(OpenDescriptors(), before) << "a failing export left a file open";
+  // Only /dev/full exists as a file: the folder is no file to overwrite.
+  EXPECT_EQ(messages_.questions.size(), 1u);
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+// Takes away the right to write a file: its mode for an ordinary user; for root, who
+// ignores modes, the immutable attribute. False when neither can be done here.
+bool MakeUnwritable(const fs::path& path, bool unwritable) {
+  if (::geteuid() != 0) {
+    fs::permissions(path,
+                    unwritable ? fs::perms::owner_read : fs::perms::owner_read | fs::perms::owner_write);
+    return true;
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = unwritable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+TEST_F(ExportAsciiTest, NoRightToWriteKeepsTheFile) {
+  WriteFile(options_.SaveFileName, "read only");
+  if (!MakeUnwritable(options_.SaveFileName, true))
+    GTEST_SKIP() << "cannot take the right to write away here";
+  std::error_code code;
+  try {
+    ExportAscii(ds_, options_, messages_);
+  } catch (const std::system_error& e) {
+    code = e.code();
+  }
+  MakeUnwritable(options_.SaveFileName, false);
+  EXPECT_TRUE(code == std::errc::permission_denied || code == std::errc::operation_not_permitted)
+      << code.message();
+  EXPECT_EQ(ReadFile(options_.SaveFileName), "read only");
+}
+
+// A file size limit makes write(2) fail part way, as a full disk does.
+TEST_F(ExportAsciiTest, WriteFailureKeepsTheTextWrittenBefore) {
+  Fill(ds_, 50, 18, Tagged);
+  options_.Region = TSaveRegion::srAllData;
+  const std::string expected = Expected();
+  const rlim_t limit = 2 * 1024 * 1024 + 12345;
+  ASSERT_GT(expected.size(), limit);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = limit;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int before = OpenDescriptors();
+  std::error_code code;
+  try {
+    ExportAscii(ds_, options_, messages_);
+  } catch (const std::system_error& e) {
+    code = e.code();
+  }
+  const int after = OpenDescriptors();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(code, std::errc::file_too_large);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(ReadFile(options_.SaveFileName), expected.substr(0, limit));
+}
+
+TEST_F(ExportAsciiTest, StdoutGetsTheSameBytesWithoutAQuestion) {
+  for (bool byRow : {true, false}) {
+    SCOPED_TRACE(byRow ? "Row" : "Column");
+    options_.ByRow = byRow;
+    const fs::path captured = dir_ / "stdout.txt";
+    std::fflush(stdout);
+    int saved = ::dup(STDOUT_FILENO);
+    int fd = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+    try {
+      ExportAsciiToStdout(ds_, options_);
+    } catch (...) {
+      ADD_FAILURE() << "export to standard output failed";
+    }
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    EXPECT_EQ(ReadFile(captured), Expected());
+  }
+  EXPECT_TRUE(messages_.questions.empty());
+}
+
+}  // namespace
+}  // namespace orrimap
