@@ -1,10 +1,106 @@
+// orrimap-cli info: loads a spectrum file as the viewer does and prints what the load found.
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/cli_load.h"
+#include "cli/cli_messages.h"
 #include "cli/commands.h"
+#include "data/number_format.h"
+#include "data/spectrum_dataset.h"
 
 namespace orrimap::cli {
+namespace {
+
+struct InfoOptions {
+  std::string file;
+  Dimensions dims;
+  bool json = false;
+};
+
+// SecondMinVal keeps its start value when no value lies above the minimum.
+constexpr float kNoSecondMin = 1.0e38f;
+
+int CountNegativeValues(const SpectrumDataSet& ds) {
+  int count = 0;
+  for (int r = 1; r <= ds.NRec; ++r)
+    for (float v : ds.Record(r))
+      if (v < 0.0f) ++count;  // -0.0 is not negative, as in the load's warnings
+  return count;
+}
+
+// A single-precision value as a JSON number with 9 significant digits (enough to give back
+// the same float), or null when it is not finite.
+nlohmann::ordered_json JsonNumber(float value) {
+  if (!std::isfinite(value)) return nullptr;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return nlohmann::ordered_json::parse(text);
+}
+
+void PrintText(const SpectrumDataSet& ds, int negatives) {
+  std::cout << "file: " << ds.FileName << '\n'
+            << "records in file: " << ds.RecInFile << '\n'
+            << "records loaded: " << ds.NRec << " (NSET " << ds.NSets << " x NHTS " << ds.NHts << ")\n"
+            << "min: " << FormatScientific5(ds.MinVal) << '\n'
+            << "max: " << FormatScientific5(ds.MaxVal) << '\n'
+            << "second-lowest: "
+            << (ds.SecondMinVal == kNoSecondMin ? std::string("none") : FormatScientific5(ds.SecondMinVal))
+            << '\n'
+            << "negative values: " << negatives << '\n';
+}
+
+void PrintJson(const SpectrumDataSet& ds, int negatives) {
+  nlohmann::ordered_json out;
+  out["file"] = ds.FileName;
+  out["recInFile"] = ds.RecInFile;
+  out["nsets"] = ds.NSets;
+  out["nhts"] = ds.NHts;
+  out["nrec"] = ds.NRec;
+  out["min"] = JsonNumber(ds.MinVal);
+  out["max"] = JsonNumber(ds.MaxVal);
+  out["secondMin"] =
+      ds.SecondMinVal == kNoSecondMin ? nlohmann::ordered_json(nullptr) : JsonNumber(ds.SecondMinVal);
+  out["minText"] = FormatScientific5(ds.MinVal);
+  out["maxText"] = FormatScientific5(ds.MaxVal);
+  out["negativeCount"] = negatives;
+  // One line, so that the output of many files can be collected as JSON lines.
+  std::cout << out.dump() << '\n';
+}
+
+int RunInfo(const InfoOptions& options) {
+  SpectrumDataSet ds;
+  StderrMessages messages;
+  if (!LoadForCommand(options.file, options.dims, ds, messages)) return kExitFailure;
+  const int negatives = CountNegativeValues(ds);
+  if (options.json)
+    PrintJson(ds, negatives);
+  else
+    PrintText(ds, negatives);
+  std::cout.flush();
+  if (!std::cout) throw std::runtime_error("cannot write to standard output");
+  return kExitOk;
+}
+
+}  // namespace
 
 void AddInfoCommand(CLI::App& app, int& status) {
-  auto* cmd = app.add_subcommand("info", "not written yet");
-  cmd->callback([&status] { status = 1; });
+  auto options = std::make_shared<InfoOptions>();
+  auto* cmd = app.add_subcommand(
+      "info",
+      "Load a spectrum file as the viewer's Load/Disp does and print its full path, the records in the\n"
+      "file, the records loaded, the minimum, maximum and second-lowest value and the number of\n"
+      "negative values. The load's warnings and errors go to standard error, one per line.");
+  cmd->add_option("FILE", options->file, "Spectrum file (a relative name is taken from the current folder)")
+      ->required();
+  AddDimensionOptions(*cmd, options->dims);
+  cmd->add_flag("--json", options->json,
+                "Print one JSON object (keys file, recInFile, nsets, nhts, nrec, min, max, secondMin,\n"
+                "minText, maxText, negativeCount) instead of 'key: value' lines");
+  cmd->callback([options, &status] { status = RunReportingFailures([&] { return RunInfo(*options); }); });
 }
 
 }  // namespace orrimap::cli

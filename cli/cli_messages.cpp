@@ -1,0 +1,26 @@
+#include "cli/cli_messages.h"
+
+#include <exception>
+#include <iostream>
+#include <system_error>
+
+namespace orrimap::cli {
+
+void StderrMessages::ShowMessage(const std::string& text) { PrintError(text); }
+
+bool StderrMessages::AskYesNo(const std::string&) { return answer_; }
+
+void PrintError(const std::string& text) { std::cerr << MessageOnOneLine(text) << '\n' << std::flush; }
+
+int RunReportingFailures(const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const std::system_error& e) {
+    PrintError(std::string("Error: ") + e.what());
+  } catch (const std::exception& e) {
+    PrintError(std::string("Error: ") + e.what());
+  }
+  return kExitFailure;
+}
+
+}  // namespace orrimap::cli

@@ -1,0 +1,36 @@
+#pragma once
+// How orrimap-cli reports: every message of the core goes to standard error on one line, in
+// the order the viewer would show its message boxes.
+#include <functional>
+#include <string>
+
+#include "app/user_messages.h"
+
+namespace orrimap::cli {
+
+// Exit statuses of every subcommand.
+constexpr int kExitOk = 0;       // success, warnings allowed
+constexpr int kExitFailure = 1;  // load or export failure, operating-system failure
+constexpr int kExitUsage = 2;    // bad command line
+
+// Prints each message on its own line of standard error; a Yes/No question is not printed and
+// gets the fixed answer given at construction (there is nobody to ask in batch work).
+class StderrMessages : public UserMessages {
+ public:
+  explicit StderrMessages(bool answer = false) : answer_(answer) {}
+  void ShowMessage(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
+
+ private:
+  bool answer_;
+};
+
+// Writes `text` to standard error as one line ("\r\n" become spaces).
+void PrintError(const std::string& text);
+
+// Runs a command body and returns its exit status. A failure of the operating system
+// (std::system_error) or any other run-time failure is printed as "Error: <reason>" and gives
+// kExitFailure.
+int RunReportingFailures(const std::function<int()>& body);
+
+}  // namespace orrimap::cli
