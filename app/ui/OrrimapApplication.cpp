@@ -38,7 +38,7 @@ bool OrrimapApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
-void ReportFailure(const std::exception& e) { Present(QString::fromLocal8Bit(e.what())); }
+void ReportFailure(const std::exception& e) { Present(MessageBoxText(e.what())); }
 
 void ReportUnknownFailure() { Present(QStringLiteral("An unknown failure ended the command.")); }
 

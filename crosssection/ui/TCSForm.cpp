@@ -1,0 +1,292 @@
+#include "crosssection/ui/TCSForm.h"
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/ui/MainFormAccess.h"
+#include "app/ui/OrrimapApplication.h"
+#include "crosssection/ui/CrossSectionChart.h"
+#include "crosssection/ui/step_pictures.h"
+#include "data/spectrum_dataset.h"
+#include "map/map_geometry.h"
+#include "map/ui/chart_pictures.h"
+
+namespace orrimap {
+
+namespace {
+constexpr int kPanelHeight = 49;
+constexpr int kRecNoFontPixels = 17;
+constexpr int kTitleFontPixels = 17;
+
+QLineEdit* DisplayEdit(QWidget* parent, const char* name, int width) {
+  auto* edit = new QLineEdit(QStringLiteral("1"), parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setReadOnly(true);  // shows the plotted record; nothing reads what is typed here
+  edit->setAlignment(Qt::AlignRight);
+  edit->setFixedWidth(width);
+  return edit;
+}
+
+QToolButton* StepButton(QWidget* parent, const char* name, StepPictureKind kind, const QString& hint) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setIcon(StepPicture(kind));
+  button->setToolTip(hint);
+  button->setFixedSize(22, 22);
+  return button;
+}
+
+QLabel* PanelLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
+QFont TitleFont() {
+  QFont font(QStringLiteral("Times New Roman"));
+  font.setStyleHint(QFont::Serif);  // the nearest serif face where that one is missing
+  font.setPixelSize(kTitleFontPixels);
+  font.setBold(true);
+  return font;
+}
+
+QString ScalingTitle(bool logAxis) {
+  return logAxis ? QStringLiteral("Log10 Spectrum") : QStringLiteral("Linear Spectrum");
+}
+}  // namespace
+
+TCSForm::TCSForm(MainFormAccess& mainForm, QWidget* parent)
+    : QWidget(parent, Qt::Window), main_(mainForm), beep_([] { QApplication::beep(); }) {
+  setObjectName(QStringLiteral("CSForm"));
+  setWindowTitle(QStringLiteral("Cross Section"));
+  resize(488, 353);
+
+  BuildPanel();
+  BuildChart();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Panel1);
+  layout->addWidget(CSChart, 1);
+
+  // Each handler is one command: a failure in it reaches the general failure report.
+  const auto wire = [this](QAbstractButton* button, void (TCSForm::*handler)()) {
+    connect(button, &QAbstractButton::clicked, this,
+            [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+  };
+  wire(PrevSetBtn, &TCSForm::PrevSetBtnClick);
+  wire(NextSetBtn, &TCSForm::NextSetBtnClick);
+  wire(PrevRecBtn, &TCSForm::PrevRecBtnClick);
+  wire(NextRecBtn, &TCSForm::NextRecBtnClick);
+  wire(ScalingBtn, &TCSForm::ScalingBtnClick);
+  wire(CopyBtn, &TCSForm::CopyBtnClick);
+}
+
+void TCSForm::BuildPanel() {
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFrameShape(QFrame::StyledPanel);
+  Panel1->setFixedHeight(kPanelHeight);
+
+  NSetLbl = PanelLabel(Panel1, "NSetLbl", QStringLiteral("NSET"));
+  NSetsEdit = DisplayEdit(Panel1, "NSetsEdit", 28);
+  PrevSetBtn =
+      StepButton(Panel1, "PrevSetBtn", StepPictureKind::PrevSet, QStringLiteral("Previous data set"));
+  NextSetBtn = StepButton(Panel1, "NextSetBtn", StepPictureKind::NextSet, QStringLiteral("Next data set"));
+  NhtsLbl = PanelLabel(Panel1, "NhtsLbl", QStringLiteral("NHTS"));
+  NhtsEdit = DisplayEdit(Panel1, "NhtsEdit", 28);
+  Label1 = PanelLabel(Panel1, "Label1", QStringLiteral("RecNo"));
+  RecNoEdit = DisplayEdit(Panel1, "RecNoEdit", 42);
+  QFont large = RecNoEdit->font();
+  large.setPixelSize(kRecNoFontPixels);
+  RecNoEdit->setFont(large);
+  PrevRecBtn =
+      StepButton(Panel1, "PrevRecBtn", StepPictureKind::PrevRecord, QStringLiteral("Previous record"));
+  NextRecBtn = StepButton(Panel1, "NextRecBtn", StepPictureKind::NextRecord, QStringLiteral("Next record"));
+  Label2 = PanelLabel(Panel1, "Label2", QStringLiteral("Axis to:"));
+  ScalingBtn = new QPushButton(Panel1);
+  ScalingBtn->setObjectName(QStringLiteral("ScalingBtn"));
+  CopyBtn = new QPushButton(QStringLiteral("Copy"), Panel1);
+  CopyBtn->setObjectName(QStringLiteral("CopyBtn"));
+  for (QPushButton* button : {ScalingBtn, CopyBtn}) button->setFixedWidth(52);
+
+  auto* row = new QHBoxLayout(Panel1);
+  row->setContentsMargins(4, 4, 4, 4);
+  row->setSpacing(2);
+  row->addWidget(NSetLbl);
+  row->addWidget(NSetsEdit);
+  row->addWidget(PrevSetBtn);
+  row->addWidget(NextSetBtn);
+  row->addSpacing(4);
+  row->addWidget(NhtsLbl);
+  row->addWidget(NhtsEdit);
+  row->addSpacing(4);
+  row->addWidget(Label1);
+  row->addWidget(RecNoEdit);
+  row->addWidget(PrevRecBtn);
+  row->addWidget(NextRecBtn);
+  row->addSpacing(4);
+  row->addWidget(Label2);
+  row->addWidget(ScalingBtn);
+  row->addStretch(1);
+  row->addWidget(CopyBtn);
+}
+
+void TCSForm::BuildChart() {
+  CSChart = new CrossSectionChart(this);
+  CSChart->setObjectName(QStringLiteral("CSChart"));
+  CSChart->plotLayout()->insertRow(0);
+  title_ = new QCPTextElement(CSChart, QString(), TitleFont());
+  title_->setTextColor(Qt::blue);
+  CSChart->plotLayout()->addElement(0, 0, title_);
+  CSChart->legend->setVisible(false);
+  CSChart->yAxis->setBasePen(Qt::NoPen);
+  CSChart->xAxis->setBasePen(Qt::NoPen);
+
+  spectrum0 = CSChart->addGraph();
+  spectrum0->setName(QStringLiteral("spectrum0"));
+  spectrum0->setPen(QPen(Qt::blue));
+  spectrum0->setLineStyle(QCPGraph::lsLine);
+  spectrum0->setScatterStyle(QCPScatterStyle::ssNone);
+
+  SetAxisScaling();  // linear until the first showing: LogAxis starts false
+}
+
+void TCSForm::ApplyAxisScaling() {
+  SetAxisScaling();
+  PlotRecord(main_.DataSet().CurRec);
+}
+
+void TCSForm::SetAxisScaling() {
+  QCPAxis* axis = CSChart->yAxis;
+  // The scale type first, before the minimum becomes 0.01. The value axis never follows the
+  // data: its range is always the fixed one set below.
+  if (logAxis_) {
+    axis->setScaleType(QCPAxis::stLogarithmic);
+    axis->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
+  } else {
+    axis->setScaleType(QCPAxis::stLinear);
+    auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
+    ticker->setTickStep(0.1);
+    ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+    axis->setTicker(ticker);
+  }
+  // The maximum before the minimum, so the range is never upside down; switching the scale
+  // type may have moved the lower bound (0..1 becomes 0.001..1), so both are set exactly.
+  axis->setRangeUpper(kAxisMaximum);
+  axis->setRangeLower(logAxis_ ? kLogAxisMinimum : kLinearAxisMinimum);
+  // The caption names the scaling the button switches to.
+  ScalingBtn->setText(logAxis_ ? QStringLiteral("Linear") : QStringLiteral("Log10"));
+  title_->setText(ScalingTitle(logAxis_));
+}
+
+void TCSForm::PlotRecord(std::uint16_t r) {
+  const SpectrumDataSet& ds = main_.DataSet();
+  spectrum0->data()->clear();
+  const PlotCheck check = CheckPlottable(ds, r);
+  if (check == PlotCheck::Ok) {
+    const bool forceMin = main_.ForceMinTo0Checked();  // as the box stands now, Apply or not
+    QVector<double> keys(kPointsPerRecord);
+    QVector<double> values(kPointsPerRecord);
+    for (int p = 1; p <= kPointsPerRecord; ++p) {
+      keys[p - 1] = CellX(ds.Coords, p);
+      values[p - 1] = PlottedY(CrossSectionValue(ds, r, p, forceMin), logAxis_);
+    }
+    spectrum0->setData(keys, values, true);
+    CSChart->xAxis->rescale();
+    title_->setText(ScalingTitle(logAxis_));
+  } else {
+    title_->setText(QString::fromStdString(PlotCheckMessage(check, r, ds.NRec)));
+  }
+  // The fields name a record that exists, plotted or not.
+  if (check == PlotCheck::Ok || check == PlotCheck::ZeroMaximum)
+    ShowFields(FieldsOfRecord(r, ds.NHts));
+  else
+    ClearFields();
+  CSChart->replot();
+}
+
+void TCSForm::ShowFields(const CrossSectionFields& fields) {
+  NSetsEdit->setText(QString::number(fields.set));
+  NhtsEdit->setText(QString::number(fields.height));
+  RecNoEdit->setText(QString::number(fields.record));
+}
+
+void TCSForm::ClearFields() {
+  NSetsEdit->clear();
+  NhtsEdit->clear();
+  RecNoEdit->clear();
+}
+
+void TCSForm::Step(CrossSectionStep step) {
+  SpectrumDataSet& ds = main_.DataSet();
+  const auto target = ds.IsLoaded() ? StepTarget(step, ds.CurRec, ds.NRec, ds.NHts) : std::nullopt;
+  if (!target) {
+    beep_();  // refused: the record, the plot and the fields stay as they are
+    return;
+  }
+  ds.CurRec = *target;
+  PlotRecord(ds.CurRec);
+}
+
+void TCSForm::ScalingBtnClick() {
+  logAxis_ = !logAxis_;  // this window only: the map's scaling stays as it is
+  ApplyAxisScaling();
+}
+
+void TCSForm::CopyBtnClick() { CopyChartToClipboard(CSChart); }
+
+void TCSForm::setVisible(bool visible) {
+  if (visible && !isVisible() && !main_.DataSet().IsLoaded()) {
+    // After a failed load (or before any) there is no record to plot: stay hidden, and let
+    // Show Cross Section work again.
+    main_.SetShowCSBtnEnabled(true);
+    return;
+  }
+  QWidget::setVisible(visible);
+}
+
+void TCSForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) RunCommand([this] { FormShow(); });  // not on un-minimising
+}
+
+void TCSForm::FormShow() {
+  PlaceBesideMainWindow();
+  logAxis_ = main_.DataSet().LogScale;  // every showing starts from the map's scaling
+  ApplyAxisScaling();
+}
+
+void TCSForm::PlaceBesideMainWindow() {
+  if (placed_ || parentWidget() == nullptr) return;
+  placed_ = true;  // afterwards the window stays where the user put it
+  const QRect mainFrame = parentWidget()->window()->frameGeometry();
+  QPoint at = mainFrame.topRight() + QPoint(1, 0);
+  if (const QScreen* screen = parentWidget()->screen()) {
+    const QRect avail = screen->availableGeometry();
+    at.setX(std::min(at.x(), avail.right() - width()));
+    at.setY(std::max(avail.top(), std::min(at.y(), avail.bottom() - height())));
+  }
+  move(at);
+}
+
+void TCSForm::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();  // hidden, not destroyed
+}
+
+void TCSForm::FormClose() { main_.SetShowCSBtnEnabled(true); }
+
+}  // namespace orrimap

@@ -1,0 +1,90 @@
+#pragma once
+// The cross-section window: the current record as a line over its 256 points, normalised to
+// the maximum, on a linear or log10 axis. It steps to the neighbouring record or to the same
+// height of the neighbouring data set, and copies its chart. It owns no data: it reads the
+// main window's spectrum data set and writes only its current record.
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "crosssection/cross_section.h"
+
+class QCPGraph;
+class QCPTextElement;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace orrimap {
+
+class CrossSectionChart;
+class MainFormAccess;
+
+class TCSForm : public QWidget {
+  Q_OBJECT
+ public:
+  // A window of its own beside the main window (its parent), hidden until shown.
+  explicit TCSForm(MainFormAccess& mainForm, QWidget* parent = nullptr);
+
+  // Replaces the plot with record r and updates the three fields.
+  void PlotRecord(std::uint16_t r);
+  // Vertical axis, button caption and chart title from LogAxis, then plots the current record.
+  void ApplyAxisScaling();
+  bool LogAxis() const { return logAxis_; }
+
+  // The sound of a refused step, the system's alert by default; tests count it instead.
+  void SetBeep(std::function<void()> beep) { beep_ = std::move(beep); }
+
+  // With nothing loaded the window does not open; Show Cross Section is enabled again.
+  void setVisible(bool visible) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FormShow();
+  void FormClose();
+  void PrevSetBtnClick() { Step(CrossSectionStep::PrevSet); }
+  void NextSetBtnClick() { Step(CrossSectionStep::NextSet); }
+  void PrevRecBtnClick() { Step(CrossSectionStep::PrevRecord); }
+  void NextRecBtnClick() { Step(CrossSectionStep::NextRecord); }
+  void ScalingBtnClick();
+  void CopyBtnClick();
+
+  // The axis, the button caption and the title from LogAxis, without plotting.
+  void SetAxisScaling();
+  void Step(CrossSectionStep step);
+  void ShowFields(const CrossSectionFields& fields);
+  void ClearFields();
+  void BuildPanel();
+  void BuildChart();
+  void PlaceBesideMainWindow();
+
+  MainFormAccess& main_;
+  std::function<void()> beep_;
+  bool logAxis_ = false;
+  bool placed_ = false;
+
+  QFrame* Panel1 = nullptr;
+  QLabel* NSetLbl = nullptr;
+  QLineEdit* NSetsEdit = nullptr;
+  QToolButton* PrevSetBtn = nullptr;
+  QToolButton* NextSetBtn = nullptr;
+  QLabel* NhtsLbl = nullptr;
+  QLineEdit* NhtsEdit = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* RecNoEdit = nullptr;
+  QToolButton* PrevRecBtn = nullptr;
+  QToolButton* NextRecBtn = nullptr;
+  QLabel* Label2 = nullptr;
+  QPushButton* ScalingBtn = nullptr;
+  QPushButton* CopyBtn = nullptr;
+  CrossSectionChart* CSChart = nullptr;
+  QCPTextElement* title_ = nullptr;
+  QCPGraph* spectrum0 = nullptr;
+};
+
+}  // namespace orrimap
