@@ -20,11 +20,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ui/GuiMessages.h"
 #include "app/ui/OrrimapApplication.h"
 #include "export/ascii_layout.h"
 #include "export/ui/RadioGroup.h"
 #include "export/ui/TSaveAsciiDlg.h"
-#include "gui_crosssection/fake_main_form.h"
+#include "support/fake_main_form.h"
 
 namespace orrimap {
 namespace {
@@ -288,7 +289,7 @@ TEST_F(SaveAsciiDlgTest, SaveBeforeAnyLoadIsReportedAndWritesNothing) {
   EXPECT_EQ(NSet()->value(), 1);
   NameEdit()->setText(QString::fromStdString(Path("never.asc")));
   Save();
-  EXPECT_EQ(failures, QStringList{QString::fromLatin1(export_messages::kNothingLoaded)});
+  EXPECT_EQ(failures, QStringList{MessageBoxText(export_messages::kNothingLoaded)});
   EXPECT_FALSE(std::filesystem::exists(Path("never.asc")));
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_TRUE(dlg.isVisible());
@@ -301,7 +302,7 @@ TEST_F(SaveAsciiDlgTest, NormalizedWithADivisorOfZeroIsReportedAndTheFileKept) {
   dlg.show();
   NameEdit()->setText(QString::fromStdString(Path("old.asc")));
   Save();
-  EXPECT_EQ(failures, QStringList{QString::fromLatin1(export_messages::kZeroDivisor)});
+  EXPECT_EQ(failures, QStringList{MessageBoxText(export_messages::kZeroDivisor)});
   EXPECT_EQ(ReadFile(Path("old.asc")), "old text");
   EXPECT_TRUE(messages.messages.empty());
 }

@@ -44,15 +44,18 @@ constexpr Mode kLogChecked{true, true};
 constexpr Mode kLogUnchecked{true, false};
 
 TEST(IntensityScalingTest, QuantitiesOfAPass) {
+  // Operands the compiler cannot fold, so the expected logarithms come from the same library
+  // function the pass calls at run time.
+  volatile long double ten = 10.0L, r990 = 990.0L, r1000 = 1000.0L;
   const ScalingParams checked = MakeScalingParams(10, 1000, 20, true, true);
   EXPECT_EQ(checked.range, 990.0L);
   EXPECT_EQ(checked.floor, 10.0L);
-  EXPECT_EQ(checked.logBase, std::log10(10.0L / 990.0L));
+  EXPECT_EQ(checked.logBase, std::log10(ten / r990));
   // Unchecked, the base comes from the minimum; the floor only marks the cells set to 0.
   const ScalingParams unchecked = MakeScalingParams(10, 1000, 20, true, false);
   EXPECT_EQ(unchecked.range, 1000.0L);
   EXPECT_EQ(unchecked.floor, 20.0L);
-  EXPECT_EQ(unchecked.logBase, std::log10(10.0L / 1000.0L));
+  EXPECT_EQ(unchecked.logBase, std::log10(ten / r1000));
   EXPECT_FALSE(MakeScalingParams(10, 1000, 20, false, true).logScale);
   EXPECT_TRUE(MakeScalingParams(10, 1000, 20, true, true).logScale);
 }
