@@ -1,0 +1,57 @@
+#pragma once
+// The controls of the main window, built and laid out in one place: a 160-pixel command panel
+// on the right, a 48-pixel top bar with the file name and the dimensions, the chart in the
+// middle and the status line at the bottom. Every control carries its design name as its object
+// name.
+#include <QString>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QMainWindow;
+class QPushButton;
+class QToolButton;
+
+namespace orrimap {
+
+class RadioGroup;
+class SpinEdit;
+class StatusLine;
+class TMainChart;
+
+struct MainFormControls {
+  QLineEdit* FNameEdit = nullptr;
+  QToolButton* FileBtn = nullptr;
+  SpinEdit* NSetsEdit = nullptr;
+  SpinEdit* NHtsEdit = nullptr;
+  QLineEdit* NRecEdit = nullptr;
+  QPushButton* LoadBtn = nullptr;
+  QLineEdit* RecInFIleEdit = nullptr;
+  QLineEdit* minValEdt = nullptr;
+  QLineEdit* maxValEdt = nullptr;
+  QPushButton* ShowCSBtn = nullptr;
+  QPushButton* CopyBtn = nullptr;
+  QPushButton* PrintBtn = nullptr;
+  QPushButton* PrintSetupBtn = nullptr;
+  QPushButton* SaveAsciiBtn = nullptr;
+  QGroupBox* DisplayOptionsGroupBox = nullptr;
+  QCheckBox* ForceMinTo0CheckBox = nullptr;
+  RadioGroup* ScalingRadioGroup = nullptr;
+  SpinEdit* ColorSetSpinEdit = nullptr;
+  QPushButton* OptionApplyBtn = nullptr;
+  QPushButton* AboutBtn = nullptr;
+  QPushButton* CloseBtn = nullptr;
+  StatusLine* StatusBar = nullptr;
+  TMainChart* MainChart = nullptr;
+};
+
+// Builds the controls into `window` around the given chart (which the window then owns).
+MainFormControls BuildMainFormControls(QMainWindow* window, TMainChart* chart);
+
+namespace main_form_texts {
+inline const char* const kCaption = "ORRIMAP (Pelorin experiment spectrum data viewer)";
+inline const char* const kStartStatus = "Select a filename then press Load/Disp button.";
+inline const char* const kStartFileName = "e:\\tolva\\kemro.tl";
+}  // namespace main_form_texts
+
+}  // namespace orrimap

@@ -1,0 +1,313 @@
+#include "app/ui/TMainForm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app/ui/GuiMessages.h"
+#include "app/ui/OrrimapApplication.h"
+#include "app/ui/SpinEdit.h"
+#include "app/ui/StatusLine.h"
+#include "app/ui/TAboutBox.h"
+#include "data/number_format.h"
+#include "export/ui/RadioGroup.h"
+#include "map/ui/MapOperations.h"
+#include "map/ui/MapPlottable.h"
+#include "map/ui/TMainChart.h"
+#include "map/ui/chart_pictures.h"
+
+namespace orrimap {
+
+namespace {
+// Status line colours.
+const QColor kBlack(0, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kGreen(0, 128, 0);
+const QColor kLime(0, 255, 0);
+const QColor kRed(255, 0, 0);
+
+// Where the file dialog starts: the data folder where it exists, else the current folder.
+const char* const kDataFolder = "e:\\tolva";
+
+char LocaleDecimalSeparator() {
+  const QString point = QLocale().decimalPoint();
+  return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
+}
+
+// After a load that ends before its immediate repaint, the chart still shows the map it had:
+// have it repaint at the next idle moment, with the new (empty) rows.
+class RepaintUnlessDrawn {
+ public:
+  explicit RepaintUnlessDrawn(TMainChart* chart) : chart_(chart) {}
+  ~RepaintUnlessDrawn() {
+    if (!drawn_) chart_->replot(QCustomPlot::rpQueuedReplot);
+  }
+  void Drawn() { drawn_ = true; }
+
+ private:
+  TMainChart* chart_;
+  bool drawn_ = false;
+};
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), messages_(nullptr) { Build(); }
+
+TMainForm::TMainForm(UserMessages& messages, QWidget* parent) : QMainWindow(parent), messages_(&messages) {
+  Build();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::Build() {
+  if (!messages_) {
+    ownMessages_ = std::make_unique<GuiMessages>(this);
+    messages_ = ownMessages_.get();
+  }
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QString::fromLatin1(main_form_texts::kCaption));
+  setAcceptDrops(true);
+  c_ = BuildMainFormControls(this, new TMainChart(&palette_));
+  c_.MainChart->SetCellToolTip([this](int row, int index) { return CellToolTip(row, index); });
+  printer_ = std::make_unique<QPrinter>();
+  resize(611, 585);
+  // FormCreate: nothing is loaded (the data set starts with an empty FileName).
+  ConnectCommands();
+}
+
+void TMainForm::ConnectCommands() {
+  // Each click runs as one command: a failure that no code handles ends it and reaches the
+  // general failure report.
+  auto command = [this](void (TMainForm::*handler)()) {
+    return [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); };
+  };
+  connect(c_.FileBtn, &QToolButton::clicked, this, command(&TMainForm::FileBtnClick));
+  connect(c_.LoadBtn, &QPushButton::clicked, this, command(&TMainForm::LoadBtnClick));
+  connect(c_.OptionApplyBtn, &QPushButton::clicked, this, command(&TMainForm::OptionApplyBtnClick));
+  connect(c_.ShowCSBtn, &QPushButton::clicked, this, command(&TMainForm::ShowCSBtnClick));
+  connect(c_.CopyBtn, &QPushButton::clicked, this, command(&TMainForm::CopyBtnClick));
+  connect(c_.PrintBtn, &QPushButton::clicked, this, command(&TMainForm::PrintBtnClick));
+  connect(c_.PrintSetupBtn, &QPushButton::clicked, this, command(&TMainForm::PrintSetupBtnClick));
+  connect(c_.SaveAsciiBtn, &QPushButton::clicked, this, command(&TMainForm::SaveAsciiBtnClick));
+  connect(c_.AboutBtn, &QPushButton::clicked, this, command(&TMainForm::AboutBtnClick));
+  connect(c_.CloseBtn, &QPushButton::clicked, this, &QWidget::close);
+
+  TMainChart* chart = c_.MainChart;
+  connect(chart, &TMainChart::Zoomed, this, &TMainForm::MainChartZoom);
+  connect(chart, &TMainChart::UndoZoomed, this, &TMainForm::MainChartUndoZoom);
+  connect(chart, &TMainChart::AfterDraw, this, &TMainForm::MainChartAfterDraw);
+  connect(chart, &TMainChart::CellDoubleClicked, this, [this](int row, int index, Qt::MouseButton button) {
+    RunCommand([&] { Series1DblClick(row, index, button); });
+  });
+}
+
+bool TMainForm::ForceMinTo0Checked() const { return c_.ForceMinTo0CheckBox->isChecked(); }
+
+void TMainForm::SetShowCSBtnEnabled(bool enabled) { c_.ShowCSBtn->setEnabled(enabled); }
+
+void TMainForm::ShowRecInFile(std::uint16_t recInFile) {
+  c_.RecInFIleEdit->setText(QString::number(recInFile));
+}
+
+void TMainForm::ShowMinMax(const std::string& minText, const std::string& maxText) {
+  c_.minValEdt->setText(QString::fromStdString(minText));
+  c_.maxValEdt->setText(QString::fromStdString(maxText));
+  c_.minValEdt->repaint();
+  c_.maxValEdt->repaint();
+}
+
+void TMainForm::ShowStatus(const QString& text, const QColor& color) {
+  c_.StatusBar->Show(text, color);
+  emit StatusShown(text, color);
+}
+
+// --- Window events ---
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void TMainForm::FormShow() {
+  BuildPalette(palette_, static_cast<std::uint32_t>(c_.ColorSetSpinEdit->Value()));
+  c_.MainChart->replot(QCustomPlot::rpQueuedReplot);  // the colour bar in the new palette
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TMainForm::FormResize() {
+  ShowStatus(QStringLiteral("Resizing map. Please wait..."), kRed);
+  // The chart lays itself out anew and repaints on its own; the end of that repaint shows
+  // "Ready." after this message. Cell sizes stay as they are until the next zoom, undo-zoom
+  // or load.
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+  emit Closed();
+}
+
+void TMainForm::FormClose() { ReleaseRecords(); }
+
+void TMainForm::ReleaseRecords() {
+  c_.MainChart->Map()->ReleaseRows();
+  ds_.ReleaseRecords();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData* mime = event->mimeData();
+  if (mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().first().isLocalFile())
+    event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  c_.FNameEdit->setText(QDir::toNativeSeparators(urls.first().toLocalFile()));
+  event->acceptProposedAction();
+}
+
+// --- Commands ---
+
+void TMainForm::FileBtnClick() {
+  const QString folder = QString::fromLatin1(kDataFolder);
+  const QString start = QDir(folder).exists() ? folder : QDir::currentPath();
+  const QString name = QFileDialog::getOpenFileName(this, QString(), start,
+                                                    QStringLiteral("tolva file (*.tl);;全てのファイル (*)"));
+  if (!name.isEmpty()) c_.FNameEdit->setText(QDir::toNativeSeparators(name));
+}
+
+LoadRequest TMainForm::CurrentLoadRequest() const {
+  LoadRequest request;
+  request.fileNameText = c_.FNameEdit->text().toStdString();
+  request.log10Selected = c_.ScalingRadioGroup->ItemIndex() == 1;
+  request.decimalSeparator = LocaleDecimalSeparator();
+  return request;
+}
+
+void TMainForm::LoadBtnClick() {
+  TMainChart* chart = c_.MainChart;
+  MapPlottable& map = *chart->Map();
+  RepaintUnlessDrawn repaint(chart);
+  if (ds_.SeriesCreated) ReleaseRecords();
+
+  const int nsets = c_.NSetsEdit->Value();
+  const int nhts = c_.NHtsEdit->Value();
+  c_.NRecEdit->setText(QString::number(nsets * nhts));
+  c_.NRecEdit->repaint();
+  if (!ds_.AllocateRecords(nsets, nhts, *messages_)) return;  // the data set has said why
+  CreateMapSeries(map, ds_);
+
+  ShowStatus(QStringLiteral("Loading Tolva.."), kBlue);
+  if (!LoadSpectrumFile(ds_, CurrentLoadRequest(), *messages_, this)) return;  // empty rows stay
+
+  ShowStatus(QStringLiteral("Setting Data to Map.."), kGreen);
+  FillMap(map, ds_);
+
+  ShowStatus(QStringLiteral("Setting Map Color..."), kLime);
+  BuildPalette(palette_, static_cast<std::uint32_t>(c_.ColorSetSpinEdit->Value()));
+  SetCellColors(map, ds_, palette_, ForceMinTo0Checked());
+
+  chart->UndoZoom();  // MainChartUndoZoom sizes the cells for the full view
+
+  ShowStatus(QStringLiteral("Drawing Map. Please WAIT.."), kRed);
+  chart->replot(QCustomPlot::rpImmediateRefresh);  // ends with the colour bar and "Ready."
+  repaint.Drawn();
+}
+
+void TMainForm::OptionApplyBtnClick() {
+  ds_.LogScale = c_.ScalingRadioGroup->ItemIndex() == 1;
+  BuildPalette(palette_, static_cast<std::uint32_t>(c_.ColorSetSpinEdit->Value()));
+  SetCellColors(*c_.MainChart->Map(), ds_, palette_, ForceMinTo0Checked());
+  ShowStatus(QStringLiteral("Changing map color/scaling. Please wait.."), kRed);
+  c_.MainChart->replot(QCustomPlot::rpImmediateRefresh);
+}
+
+void TMainForm::MainChartZoom() {
+  ShowStatus(QStringLiteral("Zooming Map. Please WAIT.."), kRed);
+  TMainChart* chart = c_.MainChart;
+  SizeCellsZoomedView(*chart->Map(), ds_, chart->PlotAreaSize(), chart->xAxis->range().size(),
+                      chart->yAxis->range().size());
+}
+
+void TMainForm::MainChartUndoZoom() {
+  ShowStatus(QStringLiteral("UnZooming Map. Please WAIT.."), kRed);
+  SizeCellsFullView(*c_.MainChart->Map(), ds_, c_.MainChart->PlotAreaSize());
+}
+
+void TMainForm::MainChartAfterDraw() {
+  // The colour bar has been painted with the chart, on its own layer.
+  ShowStatus(QStringLiteral("Ready."), kBlack);
+}
+
+void TMainForm::ShowCSBtnClick() {
+  if (!ds_.IsLoaded()) return;
+  c_.ShowCSBtn->setEnabled(false);
+  if (ShowCrossSection) ShowCrossSection();
+}
+
+void TMainForm::CopyBtnClick() { CopyChartToClipboard(c_.MainChart); }
+
+void TMainForm::PrintBtnClick() { PrintChart(c_.MainChart, *printer_, QStringLiteral("MainChart")); }
+
+void TMainForm::PrintSetupBtnClick() {
+  QPrintDialog dialog(printer_.get(), this);
+  dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  dialog.exec();
+}
+
+void TMainForm::SaveAsciiBtnClick() {
+  if (ShowSaveAsciiDialog) ShowSaveAsciiDialog();
+}
+
+void TMainForm::AboutBtnClick() {
+  if (AboutBox) AboutBox->exec();
+}
+
+void TMainForm::Series1DblClick(int row, int index, Qt::MouseButton button) {
+  if (!ds_.IsLoaded()) return;
+  const MapPlottable& map = *c_.MainChart->Map();
+  if (row < 1 || row > map.RowCount() || index < 0 || index >= map.PointCount(row)) return;
+  const int record = RecordFromY(ds_.Coords, map.PointY(row, index));
+  if (record < 1 || record > ds_.NRec) return;
+  if (button == Qt::LeftButton) {
+    if (!c_.ShowCSBtn->isEnabled()) return;
+    c_.ShowCSBtn->setEnabled(false);
+    ds_.CurRec = static_cast<std::uint16_t>(record);
+    if (ShowCrossSection) ShowCrossSection();
+  } else if (button == Qt::RightButton) {
+    const int point = index + 1;
+    messages_->ShowMessage("RecNo:" + std::to_string(record) + ",Point:" + std::to_string(point) + "\r\n" +
+                           FormatGeneral15(ds_.Value(record, point), LocaleDecimalSeparator()));
+  }
+}
+
+QString TMainForm::CellToolTip(int row, int index) const {
+  if (!ds_.IsLoaded() || row < 1 || row > ds_.NRec || index < 0 || index >= kPointsPerRecord) return {};
+  const int point = index + 1;
+  return QStringLiteral("Record %1 (data set %2, height %3)\nPoint %4: %5")
+      .arg(row)
+      .arg(SetOfRecord(row, ds_.NHts))
+      .arg(HeightOfRecord(row, ds_.NHts))
+      .arg(point)
+      .arg(QString::fromStdString(FormatGeneral15(ds_.Value(row, point), LocaleDecimalSeparator())));
+}
+
+}  // namespace orrimap

@@ -1,0 +1,105 @@
+#pragma once
+// The main window: the file name and dimensions, the status line, the map chart and the
+// commands that drive a load, a recolouring, zooming, copying and printing. It owns the spectrum
+// data set, the palette and the map; the cross-section window and the export dialog reach them
+// through MainFormAccess.
+#include <QColor>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "app/ui/MainFormAccess.h"
+#include "app/ui/MainFormControls.h"
+#include "data/spectrum_dataset.h"
+#include "data/spectrum_reader.h"
+#include "map/palette.h"
+
+class QPrinter;
+
+namespace orrimap {
+
+class UserMessages;
+class TAboutBox;
+
+class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
+  Q_OBJECT
+ public:
+  // Messages of the logic appear as modal message boxes.
+  explicit TMainForm(QWidget* parent = nullptr);
+  // Messages go to `messages` (which must outlive the window).
+  explicit TMainForm(UserMessages& messages, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // MainFormAccess
+  SpectrumDataSet& DataSet() override { return ds_; }
+  bool ForceMinTo0Checked() const override;
+  void SetShowCSBtnEnabled(bool enabled) override;
+
+  // LoadView: the fields a load writes as it goes.
+  void ShowRecInFile(std::uint16_t recInFile) override;
+  void ShowMinMax(const std::string& minText, const std::string& maxText) override;
+
+  const MainFormControls& Controls() const { return c_; }
+  TMainChart* MainChart() const { return c_.MainChart; }
+  const Palette& GetPalette() const { return palette_; }
+  // The printer that Print uses and Printer Setup configures.
+  QPrinter& Printer() { return *printer_; }
+
+  // Sets the status line's text and colour and paints it at once.
+  void ShowStatus(const QString& text, const QColor& color);
+
+  // Commands and events. The click handlers run through the general failure report.
+  void FormShow();
+  void FormResize();
+  void FormClose();
+  void FileBtnClick();
+  void LoadBtnClick();
+  void OptionApplyBtnClick();
+  void MainChartZoom();
+  void MainChartUndoZoom();
+  void MainChartAfterDraw();
+  void ShowCSBtnClick();
+  void CopyBtnClick();
+  void PrintBtnClick();
+  void PrintSetupBtnClick();
+  void SaveAsciiBtnClick();
+  void AboutBtnClick();
+  // A double-click on map cell (row, point index) with a mouse button.
+  void Series1DblClick(int row, int index, Qt::MouseButton button);
+
+  // Opens the cross-section window on CurRec (the caller has disabled ShowCSBtn).
+  std::function<void()> ShowCrossSection;
+  // Shows the ASCII export dialog and waits for it.
+  std::function<void()> ShowSaveAsciiDialog;
+  TAboutBox* AboutBox = nullptr;
+
+ signals:
+  // Every status message, as it is shown.
+  void StatusShown(const QString& text, const QColor& color);
+  // The window has closed: the program ends.
+  void Closed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void Build();
+  void ConnectCommands();
+  void ReleaseRecords();
+  LoadRequest CurrentLoadRequest() const;
+  QString CellToolTip(int row, int index) const;
+
+  std::unique_ptr<UserMessages> ownMessages_;
+  UserMessages* messages_;
+  SpectrumDataSet ds_;
+  Palette palette_{};
+  MainFormControls c_;
+  std::unique_ptr<QPrinter> printer_;
+  bool shown_ = false;
+};
+
+}  // namespace orrimap

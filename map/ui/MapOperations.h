@@ -1,0 +1,28 @@
+#pragma once
+// The map's steps of a load and of Apply, on the map plottable: filling the rows with their
+// cells, colouring the cells, and sizing them for the full or the zoomed view. The viewer and
+// the render command both draw the map through these.
+#include <QSize>
+
+#include "map/palette.h"
+
+namespace orrimap {
+
+class MapPlottable;
+class SpectrumDataSet;
+class TMainChart;
+
+// Creates NRec empty rows (the data set just allocated).
+void CreateMapSeries(MapPlottable& map, const SpectrumDataSet& ds);
+// Gives every row r = 1..NRec its 256 points at the map coordinates of record r.
+void FillMap(MapPlottable& map, const SpectrumDataSet& ds);
+// Colours every cell from the palette (nothing when no data is loaded). Returns whether any
+// cell was coloured.
+bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette, bool forceMinTo0);
+// Cell sizes for the un-zoomed map from the plot area; nothing while no records are held.
+void SizeCellsFullView(MapPlottable& map, const SpectrumDataSet& ds, QSize plotArea);
+// Cell sizes for the zoomed map from the plot area and the chart's axis spans.
+void SizeCellsZoomedView(MapPlottable& map, const SpectrumDataSet& ds, QSize plotArea, double xSpan,
+                         double ySpan);
+
+}  // namespace orrimap

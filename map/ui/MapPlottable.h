@@ -1,0 +1,100 @@
+#pragma once
+// The intensity map as one plottable: one row of cells per record ("series r" is row r,
+// numbered from 1), each cell a filled rectangle of (2 x size + 1) pixels centred on its point,
+// without outline. Rows are drawn in record order and the points of a row in point order, so
+// where cells overlap the later one covers the earlier. All cells are written into one image
+// that is drawn in a single call: a map of 900 x 256 cells stays fast to repaint.
+#include <qcustomplot.h>
+
+#include <optional>
+#include <vector>
+
+#include "map/map_geometry.h"
+#include "map/palette.h"
+
+namespace orrimap {
+
+// A cell of the map: row r (1..RowCount()) and point index k (0-based, point k + 1).
+struct MapCell {
+  int row = 0;
+  int index = 0;
+  bool operator==(const MapCell&) const = default;
+};
+
+class MapPlottable : public QCPAbstractPlottable {
+  Q_OBJECT
+ public:
+  MapPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis);
+
+  // Replaces all rows by `count` empty rows (0..kMaxRows), their cells of size 3 x 3.
+  void CreateRows(int count);
+  // Removes every row.
+  void ReleaseRows();
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+
+  // Points of row r. A row holds at most 256 points; a point added without a colour of its
+  // own is drawn in the row's own colour.
+  void ClearRow(int r);
+  void AddPoint(int r, double x, double y);
+  // Replaces the points of row r by points at xs, all at height y, without colours of their own.
+  void SetRowPoints(int r, const std::vector<double>& xs, double y);
+  int PointCount(int r) const;
+  double PointX(int r, int index) const;
+  double PointY(int r, int index) const;
+  // Colour of one cell (0x00BBGGRR), and of all cells at once, row by row, point by point
+  // (cell (r, k) at (r - 1) x 256 + k). Neither repaints: the caller replots once.
+  void SetPointColor(int r, int index, ColorValue color);
+  void SetCellColors(const std::vector<ColorValue>& colors);
+  // The colour the cell is drawn in: its own, or the row's when it has none yet.
+  QColor CellColor(int r, int index) const;
+  bool HasOwnColor(int r, int index) const;
+  QColor RowColor(int r) const;
+
+  // Half-sizes in pixels of every cell.
+  void SetCellSize(CellSize size) { size_ = size; }
+  CellSize GetCellSize() const { return size_; }
+
+  // The topmost drawn cell under a widget position, as laid out now; none outside the plot area.
+  std::optional<MapCell> CellAt(const QPointF& pos) const;
+  // The flat index a hit reports to the chart, and back.
+  static int FlatIndex(MapCell cell) { return (cell.row - 1) * kPointsPerRecord + cell.index; }
+  static MapCell CellOfFlatIndex(int flat) { return {flat / kPointsPerRecord + 1, flat % kPointsPerRecord}; }
+
+  double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;
+  QCPRange getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
+  QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
+                         const QCPRange& inKeyRange = QCPRange()) const override;
+
+  static constexpr int kMaxRows = 900;
+
+ protected:
+  void draw(QCPPainter* painter) override;
+  void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
+
+ private:
+  struct Row {
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<QRgb> color;  // kNoColor: the row's own colour
+    QRgb own = 0;
+  };
+  static constexpr QRgb kNoColor = 0;  // every real colour is opaque
+
+  // Where the cells show: the plot area as the chart clips its layers, one pixel higher.
+  QRect DrawArea() const;
+  const Row& RowAt(int r) const;
+  Row& RowAt(int r);
+  // Pixel rectangle of a cell in widget coordinates (inclusive bounds); false when the point
+  // lies so far off that no part of it can be on the plot.
+  bool CellPixels(double x, double y, const QRect& area, QRect& cell) const;
+  // Writes the cells into the image of the plot area. The scanline way writes every pixel
+  // once, the topmost cell first; it serves maps whose rows are horizontal lines rising on the
+  // screen in row order (every map a load makes). The cell-by-cell way serves any other.
+  bool DrawByScanlines(QImage& image, const QRect& area) const;
+  void DrawCellByCell(QImage& image, const QRect& area) const;
+
+  std::vector<Row> rows_;
+  CellSize size_;
+};
+
+}  // namespace orrimap

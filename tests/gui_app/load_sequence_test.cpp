@@ -1,0 +1,137 @@
+// Load/Disp and Apply, step by step: the status messages in their colours and order, the
+// fields the load writes, the map it fills, colours and sizes, and where a failure stops it.
+#include <QFile>
+
+#include "data/spectrum_reader.h"
+#include "gui_app/main_form_fixture.h"
+#include "map/intensity_scaling.h"
+
+namespace orrimap::gui_test {
+namespace {
+
+using LoadSequence = MainFormTest;
+
+std::vector<ColorValue> MapColors(const MapPlottable& map) {
+  std::vector<ColorValue> out;
+  for (int r = 1; r <= map.RowCount(); ++r)
+    for (int k = 0; k < map.PointCount(r); ++k) {
+      const QColor c = map.CellColor(r, k);
+      out.push_back(MakeColor(c.red(), c.green(), c.blue()));
+    }
+  return out;
+}
+
+TEST_F(LoadSequence, ShowsEachStepInItsColourAndEndsReady) {
+  Load(GridFile(225), 15, 15);
+  const std::vector<Status> expected = {
+      {"Loading Tolva..", kBlue},           {"Setting Data to Map..", kGreen},
+      {"Setting Map Color...", kLime},      {"UnZooming Map. Please WAIT..", kRed},
+      {"Drawing Map. Please WAIT..", kRed}, {"Ready.", kBlack}};
+  EXPECT_EQ(statuses_, expected);
+  EXPECT_EQ(C().StatusBar->Text(), QStringLiteral("Ready."));
+  EXPECT_EQ(C().StatusBar->TextColor(), kBlack);
+  EXPECT_TRUE(messages_.messages.empty());
+}
+
+TEST_F(LoadSequence, FillsTheFieldsAndTheMap) {
+  // The undo-zoom sizes the cells from the plot area as the latest paint laid it out.
+  QSize plotAreaAtUndoZoom;
+  QObject::connect(form_.get(), &TMainForm::StatusShown, [&](const QString& text) {
+    if (text.startsWith(QStringLiteral("UnZooming"))) plotAreaAtUndoZoom = form_->MainChart()->PlotAreaSize();
+  });
+  Load(GridFile(230), 15, 15);
+  EXPECT_EQ(C().NRecEdit->text(), QStringLiteral("225"));
+  EXPECT_EQ(C().RecInFIleEdit->text(), QStringLiteral("230"));
+  EXPECT_EQ(C().minValEdt->text(), QStringLiteral("1.0010E+00"));
+  EXPECT_EQ(C().maxValEdt->text(), QStringLiteral("2.2526E+02"));
+  EXPECT_EQ(Data().CurRec, 1);
+  EXPECT_FALSE(Data().FileName.empty());
+
+  ASSERT_EQ(Map().RowCount(), 225);
+  for (int r : {1, 16, 225}) {
+    SCOPED_TRACE(r);
+    ASSERT_EQ(Map().PointCount(r), 256);
+    EXPECT_EQ(Map().PointX(r, 0), CellX(Data().Coords, 1));
+    EXPECT_EQ(Map().PointX(r, 255), CellX(Data().Coords, 256));
+    EXPECT_EQ(Map().PointY(r, 7), CellY(Data().Coords, r));
+  }
+  // Every cell in its palette colour (colour set 8, linear, force min. to 0).
+  EXPECT_EQ(MapColors(Map()), ComputeCellColors(Data(), PaletteOf(8), true));
+  EXPECT_EQ(Map().GetCellSize(),
+            CellSizeFullView(plotAreaAtUndoZoom.width(), plotAreaAtUndoZoom.height(), 225));
+}
+
+TEST_F(LoadSequence, TakesColourSetScalingAndForceMinFromTheControls) {
+  C().ColorSetSpinEdit->setValue(4);
+  C().ScalingRadioGroup->SetItemIndex(1);
+  C().ForceMinTo0CheckBox->setChecked(false);
+  Load(GridFile(4), 2, 2);
+  EXPECT_TRUE(Data().LogScale);
+  EXPECT_EQ(form_->GetPalette(), PaletteOf(4));
+  EXPECT_EQ(MapColors(Map()), ComputeCellColors(Data(), PaletteOf(4), false));
+}
+
+TEST_F(LoadSequence, AFailedLoadStopsWithItsMessageAndLeavesEmptyRows) {
+  Load(GridFile(225), 15, 15);
+  Load(dir_.filePath(QStringLiteral("missing.tl")).toStdString(), 3, 5);
+  EXPECT_EQ(messages_.messages, std::vector<std::string>{load_messages::kNoFile});
+  EXPECT_EQ(statuses_, (std::vector<Status>{{"Loading Tolva..", kBlue}}));
+  EXPECT_EQ(C().NRecEdit->text(), QStringLiteral("15"));
+  ASSERT_EQ(Map().RowCount(), 15);
+  for (int r = 1; r <= 15; ++r) EXPECT_EQ(Map().PointCount(r), 0);
+  EXPECT_EQ(Map().GetCellSize(), (CellSize{3, 3}));  // the new rows' cells
+  EXPECT_FALSE(Data().IsLoaded());
+  // The chart repaints with the empty rows when the window is next idle.
+  QApplication::processEvents();
+  EXPECT_EQ(statuses_.back(), (Status{"Ready.", kBlack}));
+}
+
+TEST_F(LoadSequence, ARequestBeyond900RecordsShowsTheProductAndStops) {
+  Load(GridFile(900), 31, 30);
+  EXPECT_EQ(C().NRecEdit->text(), QStringLiteral("930"));
+  EXPECT_EQ(messages_.messages, std::vector<std::string>{TooManyRecordsMessage(930)});
+  EXPECT_TRUE(statuses_.empty());
+  EXPECT_EQ(Map().RowCount(), 0);
+}
+
+TEST_F(LoadSequence, NineHundredRecordsLoadIntoASmallWindow) {
+  // The window's plot area is far less than 1800 pixels high: the cells' height comes to 0 and
+  // is drawn as 1, and the load goes on to the end.
+  Load(GridFile(900), 30, 30);
+  ASSERT_LT(form_->MainChart()->PlotAreaSize().height(), 450);
+  EXPECT_EQ(statuses_.back(), (Status{"Ready.", kBlack}));
+  EXPECT_TRUE(messages_.messages.empty());
+  EXPECT_EQ(Map().RowCount(), 900);
+  EXPECT_EQ(Map().GetCellSize().vertical, 1);
+}
+
+TEST_F(LoadSequence, ApplyBeforeAnyLoadRebuildsThePaletteAndColoursNothing) {
+  C().ColorSetSpinEdit->setValue(3);
+  QTest::mouseClick(C().OptionApplyBtn, Qt::LeftButton);
+  EXPECT_EQ(statuses_,
+            (std::vector<Status>{{"Changing map color/scaling. Please wait..", kRed}, {"Ready.", kBlack}}));
+  EXPECT_EQ(form_->GetPalette(), PaletteOf(3));
+  EXPECT_EQ(Map().RowCount(), 0);
+  // The colour bar shows the new set: its top band is entry 255 of set 3.
+  const QImage image = form_->MainChart()->grab().toImage();
+  const QRect plot = form_->MainChart()->axisRect()->rect();
+  const int x = form_->MainChart()->width() * 96 / 100;
+  EXPECT_EQ(PixelAt(image, x, plot.top()), ColorOf(PaletteOf(3)[255]));
+}
+
+TEST_F(LoadSequence, ApplyRecoloursTheLoadedMapWithoutReadingTheFile) {
+  const std::string file = GridFile(4);
+  Load(file, 2, 2);
+  QFile::remove(QString::fromStdString(file));
+  C().ColorSetSpinEdit->setValue(2);
+  C().ScalingRadioGroup->SetItemIndex(1);
+  statuses_.clear();
+  QTest::mouseClick(C().OptionApplyBtn, Qt::LeftButton);
+  EXPECT_TRUE(messages_.messages.empty());
+  EXPECT_TRUE(Data().LogScale);
+  EXPECT_EQ(MapColors(Map()), ComputeCellColors(Data(), PaletteOf(2), true));
+  EXPECT_EQ(statuses_.back(), (Status{"Ready.", kBlack}));
+}
+
+}  // namespace
+}  // namespace orrimap::gui_test
