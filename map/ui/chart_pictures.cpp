@@ -55,6 +55,9 @@ void CopyChartToClipboard(QCustomPlot* chart) {
 }
 
 void PrintChart(QCustomPlot* chart, QPrinter& printer, const QString& jobTitle) {
+  if (!printer.isValid())
+    throw std::runtime_error(
+        "No printer is available.\nChoose a printer, or printing to a PDF file, with Printer Setup.");
   printer.setDocName(jobTitle);
   QCPPainter painter;
   if (!painter.begin(&printer)) throw std::runtime_error("Cannot start printing.");
