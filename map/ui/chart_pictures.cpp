@@ -55,10 +55,15 @@ void CopyChartToClipboard(QCustomPlot* chart) {
 }
 
 void PrintChart(QCustomPlot* chart, QPrinter& printer, const QString& jobTitle) {
-  if (!printer.isValid())
+  printer.setDocName(jobTitle);
+  // With no printer installed the default printer is a PDF writer without a file; a begin()
+  // on it fails and leaves it ignoring the file chosen later in the printer dialog, so refuse
+  // before trying.
+  const bool pdfWithoutFile =
+      printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
+  if (!printer.isValid() || pdfWithoutFile)
     throw std::runtime_error(
         "No printer is available.\nChoose a printer, or printing to a PDF file, with Printer Setup.");
-  printer.setDocName(jobTitle);
   QCPPainter painter;
   if (!painter.begin(&printer)) throw std::runtime_error("Cannot start printing.");
   painter.setMode(QCPPainter::pmVectorized);

@@ -92,6 +92,24 @@ TEST_F(Commands, PrintWritesOnePageOnTheWindowsPrinter) {
   EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 1);
 }
 
+TEST_F(Commands, PrintWithoutAPrinterSaysHowToChooseOneAndLaterPrintsToTheChosenFile) {
+  Load(GridFile(225), 15, 15);
+  // A machine without printers: the window's printer is a PDF writer with no file yet.
+  form_->Printer().setOutputFormat(QPrinter::PdfFormat);
+  form_->Printer().setOutputFileName(QString());
+  QTest::mouseClick(C().PrintBtn, Qt::LeftButton);
+  ASSERT_EQ(failures_.size(), 1u);
+  EXPECT_NE(failures_[0].find("Printer Setup"), std::string::npos) << failures_[0];
+
+  // The refusal must not spoil the printer: a file chosen afterwards is printed to.
+  const QString file = dir_.filePath(QStringLiteral("later.pdf"));
+  form_->Printer().setOutputFileName(file);
+  failures_.clear();
+  QTest::mouseClick(C().PrintBtn, Qt::LeftButton);
+  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(QFile::exists(file));
+}
+
 TEST_F(Commands, ADroppedFileGoesIntoTheFileNameField) {
   const std::string file = GridFile(1, "dropped.tl");
   QMimeData mime;
