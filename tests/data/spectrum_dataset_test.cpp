@@ -9,7 +9,7 @@ namespace {
 
 using testing::Allocate;
 using testing::LoadEvents;
-using testing::SpectrumFileSpec;
+using testing::SpectrumFileContent;
 using testing::TempDir;
 
 TEST(SpectrumDataSet, StartsEmpty) {
@@ -95,7 +95,7 @@ TEST(SpectrumDataSet, RefusedAllocationHoldsNothingAndSaysWhy) {
   };
   TempDir dir;
   const std::string file =
-      testing::WriteSpectrum(dir, "a.dat", SpectrumFileSpec::Filled(2, testing::kOneBits));
+      testing::WriteSpectrum(dir, "a.dat", SpectrumFileContent::Filled(2, testing::kOneBits));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SpectrumDataSet ds;
@@ -144,9 +144,9 @@ TEST(SpectrumDataSet, ReleaseBeforeAnyAllocationChangesNothing) {
 
 TEST(SpectrumDataSet, ReleaseAndAllocationKeepFileNameStatisticsAndCurRec) {
   TempDir dir;
-  SpectrumFileSpec spec = SpectrumFileSpec::Filled(4, testing::kOneBits);
-  spec.At(1, 1) = 0x40000000;  // 2.0
-  const std::string file = testing::WriteSpectrum(dir, "a.dat", spec);
+  SpectrumFileContent content = SpectrumFileContent::Filled(4, testing::kOneBits);
+  content.At(1, 1) = 0x40000000;  // 2.0
+  const std::string file = testing::WriteSpectrum(dir, "a.dat", content);
   SpectrumDataSet ds;
   Allocate(ds, 2, 2);
   LoadEvents events;

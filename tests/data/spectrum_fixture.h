@@ -53,12 +53,12 @@ class TempDir {
 
 // The words of a spectrum file as numbers; Bytes() writes each big-endian, the header block
 // (when present) filled with a NaN pattern so that reading it as data would show.
-struct SpectrumFileSpec {
+struct SpectrumFileContent {
   bool header = false;
   std::vector<std::uint32_t> words;  // record r point p at (r-1)*256 + (p-1)
 
-  static SpectrumFileSpec Filled(int records, std::uint32_t bits, bool header = false) {
-    SpectrumFileSpec s;
+  static SpectrumFileContent Filled(int records, std::uint32_t bits, bool header = false) {
+    SpectrumFileContent s;
     s.header = header;
     s.words.assign(static_cast<std::size_t>(records) * kPointsPerRecord, bits);
     return s;
@@ -83,9 +83,9 @@ inline void WriteBytes(const std::string& path, const std::vector<unsigned char>
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-inline std::string WriteSpectrum(const TempDir& dir, const std::string& name, const SpectrumFileSpec& spec) {
+inline std::string WriteSpectrum(const TempDir& dir, const std::string& name, const SpectrumFileContent& content) {
   std::string path = dir.File(name);
-  WriteBytes(path, spec.Bytes());
+  WriteBytes(path, content.Bytes());
   return path;
 }
 

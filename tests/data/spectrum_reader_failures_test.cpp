@@ -19,7 +19,7 @@ using testing::Bits;
 using testing::LoadEvents;
 using testing::Msg;
 using testing::RecInFileShown;
-using testing::SpectrumFileSpec;
+using testing::SpectrumFileContent;
 using testing::TempDir;
 
 // A data set that loaded a file of 9 records (values 2.0 and one 4.0) with CurRec moved to 7,
@@ -30,9 +30,9 @@ struct AfterEarlierLoad {
   std::string earlierFile;
 
   AfterEarlierLoad() {
-    SpectrumFileSpec spec = SpectrumFileSpec::Filled(9, Bits(2.0f));
-    spec.At(9, 1) = Bits(4.0f);
-    earlierFile = testing::WriteSpectrum(dir, "earlier.dat", spec);
+    SpectrumFileContent content = SpectrumFileContent::Filled(9, Bits(2.0f));
+    content.At(9, 1) = Bits(4.0f);
+    earlierFile = testing::WriteSpectrum(dir, "earlier.dat", content);
     Allocate(ds, 3, 3);
     LoadEvents events;
     if (!testing::Load(ds, earlierFile, events, /*log10=*/true)) throw std::runtime_error("earlier load");
@@ -51,7 +51,7 @@ TEST(SpectrumReaderFailures, StateLeftByEachFailure) {
     float minVal, maxVal;  // 2.0 and 4.0: unchanged
   };
   auto fourRecords = [](const TempDir& d, std::uint32_t bits) {
-    return testing::WriteSpectrum(d, "f.dat", SpectrumFileSpec::Filled(4, bits));
+    return testing::WriteSpectrum(d, "f.dat", SpectrumFileContent::Filled(4, bits));
   };
   const Case cases[] = {
       // The records were just allocated anew: whatever the earlier name described is gone, so the
@@ -87,12 +87,12 @@ TEST(SpectrumReaderFailures, StateLeftByEachFailure) {
       // MinVal and MaxVal hold the extremes of the values before the NaN.
       {"NaN after values",
        [](const TempDir& d) {
-         SpectrumFileSpec spec = SpectrumFileSpec::Filled(4, Bits(50.0f));
-         spec.At(1, 1) = Bits(8.0f);
-         spec.At(1, 2) = Bits(-3.0f);
-         spec.At(1, 3) = testing::kQuietNaNBits;
-         spec.At(1, 4) = Bits(-100.0f);  // after the NaN: never examined, never warned about
-         return testing::WriteSpectrum(d, "f.dat", spec);
+         SpectrumFileContent content = SpectrumFileContent::Filled(4, Bits(50.0f));
+         content.At(1, 1) = Bits(8.0f);
+         content.At(1, 2) = Bits(-3.0f);
+         content.At(1, 3) = testing::kQuietNaNBits;
+         content.At(1, 4) = Bits(-100.0f);  // after the NaN: never examined, never warned about
+         return testing::WriteSpectrum(d, "f.dat", content);
        },
        {RecInFileShown(4), Msg(load_messages::NegativeValue(1, 2, -3.0f)), Msg(load_messages::kConvertError)},
        4,
@@ -142,7 +142,7 @@ TEST(SpectrumReaderFailures, NoFileChangesNothingButNameAndKeepsCurRecInRange) {
 TEST(SpectrumReaderFailures, NamesThatAreNoFile) {
   TempDir dir;
   const std::string file =
-      testing::WriteSpectrum(dir, "f.dat", SpectrumFileSpec::Filled(1, testing::kOneBits));
+      testing::WriteSpectrum(dir, "f.dat", SpectrumFileContent::Filled(1, testing::kOneBits));
   std::filesystem::create_directory(dir.path() / "folder");
   std::filesystem::create_directory_symlink(dir.path() / "folder", dir.path() / "folder-link");
   std::filesystem::create_symlink(dir.path() / "gone.dat", dir.path() / "dangling-link");
@@ -186,7 +186,7 @@ TEST(SpectrumReaderFailures, FileNameIsTheFullPathAsTyped) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "sub");
   const std::string file =
-      testing::WriteSpectrum(dir, "sub/f.dat", SpectrumFileSpec::Filled(1, testing::kOneBits));
+      testing::WriteSpectrum(dir, "sub/f.dat", SpectrumFileContent::Filled(1, testing::kOneBits));
   std::filesystem::create_symlink(file, dir.path() / "link.dat");
   struct Case {
     const char* name;
@@ -230,7 +230,7 @@ TEST(SpectrumReaderFailures, FileShrinkingDuringTheLoadGivesReadError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file =
-        testing::WriteSpectrum(dir, "f.dat", SpectrumFileSpec::Filled(4, testing::kOneBits, c.header));
+        testing::WriteSpectrum(dir, "f.dat", SpectrumFileContent::Filled(4, testing::kOneBits, c.header));
     SpectrumDataSet ds;
     Allocate(ds, 2, 2);
     LoadEvents events;
@@ -291,7 +291,7 @@ TEST(SpectrumReaderFailures, ReadFailureThrowsTheSystemsReasonAndClosesTheFile) 
     SCOPED_TRACE(header ? "header block" : "no header block");
     AfterEarlierLoad s;
     const std::string file =
-        testing::WriteSpectrum(s.dir, "f.dat", SpectrumFileSpec::Filled(6, testing::kOneBits, header));
+        testing::WriteSpectrum(s.dir, "f.dat", SpectrumFileContent::Filled(6, testing::kOneBits, header));
     LoadEvents events;
     events.onRecInFile = [&] {
       const int fd = testing::DescriptorOn(file);
@@ -319,9 +319,9 @@ TEST(SpectrumReaderFailures, ReadFailureThrowsTheSystemsReasonAndClosesTheFile) 
 
 TEST(SpectrumReaderFailures, FileClosedAfterSuccess) {
   TempDir dir;
-  SpectrumFileSpec spec = SpectrumFileSpec::Filled(2, testing::kOneBits);
-  spec.At(1, 9) = spec.At(2, 4) = testing::kMinusTwoHalfBits;
-  const std::string file = testing::WriteSpectrum(dir, "f.dat", spec);
+  SpectrumFileContent content = SpectrumFileContent::Filled(2, testing::kOneBits);
+  content.At(1, 9) = content.At(2, 4) = testing::kMinusTwoHalfBits;
+  const std::string file = testing::WriteSpectrum(dir, "f.dat", content);
   SpectrumDataSet ds;
   Allocate(ds, 1, 2);
   int openDuringWarnings = -1;
@@ -345,7 +345,7 @@ TEST(SpectrumReaderFailures, FileClosedAfterSuccess) {
 TEST(SpectrumReaderFailures, LoadWithoutAllocatedRecordsIsAProgrammingError) {
   TempDir dir;
   const std::string file =
-      testing::WriteSpectrum(dir, "f.dat", SpectrumFileSpec::Filled(1, testing::kOneBits));
+      testing::WriteSpectrum(dir, "f.dat", SpectrumFileContent::Filled(1, testing::kOneBits));
   SpectrumDataSet ds;
   LoadEvents events;
   EXPECT_THROW(testing::Load(ds, file, events), std::logic_error);

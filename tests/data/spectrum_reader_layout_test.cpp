@@ -11,7 +11,7 @@ using testing::Allocate;
 using testing::LoadEvents;
 using testing::Msg;
 using testing::RecInFileShown;
-using testing::SpectrumFileSpec;
+using testing::SpectrumFileContent;
 using testing::TempDir;
 
 TEST(SpectrumReaderLayout, FileSizeDecidesHeaderAndRecordCount) {
@@ -76,12 +76,12 @@ TEST(SpectrumReaderLayout, RecordCountMessageInFull) {
 
 // Record r point p holds r * 1000 + p; anything read from the wrong offset shows as a wrong value
 // (or, for the header block filled with NaN patterns, as a failed load).
-SpectrumFileSpec Numbered(int records, bool header) {
-  SpectrumFileSpec spec;
-  spec.header = header;
+SpectrumFileContent Numbered(int records, bool header) {
+  SpectrumFileContent content;
+  content.header = header;
   for (int r = 1; r <= records; ++r)
-    for (int p = 1; p <= kPointsPerRecord; ++p) spec.words.push_back(testing::Bits(r * 1000.0f + p));
-  return spec;
+    for (int p = 1; p <= kPointsPerRecord; ++p) content.words.push_back(testing::Bits(r * 1000.0f + p));
+  return content;
 }
 
 TEST(SpectrumReaderLayout, RecordsStartAfterTheHeaderBlockWhenPresent) {
@@ -99,10 +99,10 @@ TEST(SpectrumReaderLayout, RecordsStartAfterTheHeaderBlockWhenPresent) {
   TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SpectrumFileSpec spec = Numbered(c.recordsInFile, c.header);
+    SpectrumFileContent content = Numbered(c.recordsInFile, c.header);
     // Records beyond NRec are never read: a NaN there does not matter.
-    if (c.recordsInFile > 6) spec.At(7, 1) = testing::kQuietNaNBits;
-    const std::string file = testing::WriteSpectrum(dir, "f.dat", spec);
+    if (c.recordsInFile > 6) content.At(7, 1) = testing::kQuietNaNBits;
+    const std::string file = testing::WriteSpectrum(dir, "f.dat", content);
     SpectrumDataSet ds;
     Allocate(ds, 2, 3);
     LoadEvents events;

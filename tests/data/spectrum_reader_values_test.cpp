@@ -17,7 +17,7 @@ using testing::FromBits;
 using testing::LoadEvents;
 using testing::Msg;
 using testing::RecInFileShown;
-using testing::SpectrumFileSpec;
+using testing::SpectrumFileContent;
 using testing::TempDir;
 
 TEST(SwapBytes, ReversesTheFourBytes) {
@@ -61,9 +61,9 @@ TEST(SpectrumReaderValues, OneValueConvertedAndWarnedAbout) {
   TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SpectrumFileSpec spec = SpectrumFileSpec::Filled(3, testing::kOneBits);
-    spec.At(2, 7) = c.fileBits;
-    const std::string file = testing::WriteSpectrum(dir, "v.dat", spec);
+    SpectrumFileContent content = SpectrumFileContent::Filled(3, testing::kOneBits);
+    content.At(2, 7) = c.fileBits;
+    const std::string file = testing::WriteSpectrum(dir, "v.dat", content);
     SpectrumDataSet ds;
     Allocate(ds, 1, 3);
     LoadEvents events;
@@ -84,14 +84,14 @@ TEST(SpectrumReaderValues, OneValueConvertedAndWarnedAbout) {
 }
 
 TEST(SpectrumReaderValues, EveryNegativeValueWarnedInRecordThenPointOrderBeforeMinMaxShown) {
-  SpectrumFileSpec spec = SpectrumFileSpec::Filled(3, 0x40A00000, /*header=*/true);  // 5.0
-  spec.At(3, 100) = Bits(-4.0f);
-  spec.At(1, 256) = Bits(-1.0f);
-  spec.At(2, 3) = Bits(-3.0f);
-  spec.At(2, 1) = Bits(-2.0f);
-  spec.At(2, 2) = 0x80000000;  // -0.0: no warning
+  SpectrumFileContent content = SpectrumFileContent::Filled(3, 0x40A00000, /*header=*/true);  // 5.0
+  content.At(3, 100) = Bits(-4.0f);
+  content.At(1, 256) = Bits(-1.0f);
+  content.At(2, 3) = Bits(-3.0f);
+  content.At(2, 1) = Bits(-2.0f);
+  content.At(2, 2) = 0x80000000;  // -0.0: no warning
   TempDir dir;
-  const std::string file = testing::WriteSpectrum(dir, "n.dat", spec);
+  const std::string file = testing::WriteSpectrum(dir, "n.dat", content);
   SpectrumDataSet ds;
   Allocate(ds, 3, 1);
   LoadEvents events;
@@ -139,9 +139,9 @@ TEST(SpectrumReaderValues, Statistics) {
   TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SpectrumFileSpec spec = SpectrumFileSpec::Filled(2, Bits(c.rest));
-    for (std::size_t i = 0; i < c.first.size(); ++i) spec.words[i] = Bits(c.first[i]);
-    const std::string file = testing::WriteSpectrum(dir, "s.dat", spec);
+    SpectrumFileContent content = SpectrumFileContent::Filled(2, Bits(c.rest));
+    for (std::size_t i = 0; i < c.first.size(); ++i) content.words[i] = Bits(c.first[i]);
+    const std::string file = testing::WriteSpectrum(dir, "s.dat", content);
     SpectrumDataSet ds;
     Allocate(ds, 2, 1);
     LoadEvents events;
@@ -161,11 +161,11 @@ TEST(SpectrumReaderValues, LoneExtremesFoundAtEveryPointPosition) {
   for (int p = 241; p <= 256; ++p) points.push_back(p);
   for (int p : points) {
     SCOPED_TRACE("point " + std::to_string(p));
-    SpectrumFileSpec spec = SpectrumFileSpec::Filled(3, Bits(5.0f));
-    spec.At(1, p) = Bits(3.0f);  // second-lowest
-    spec.At(2, p) = Bits(9.0f);  // maximum
-    spec.At(3, p) = Bits(1.0f);  // minimum
-    const std::string file = testing::WriteSpectrum(dir, "e.dat", spec);
+    SpectrumFileContent content = SpectrumFileContent::Filled(3, Bits(5.0f));
+    content.At(1, p) = Bits(3.0f);  // second-lowest
+    content.At(2, p) = Bits(9.0f);  // maximum
+    content.At(3, p) = Bits(1.0f);  // minimum
+    const std::string file = testing::WriteSpectrum(dir, "e.dat", content);
     SpectrumDataSet ds;
     Allocate(ds, 1, 3);
     RecordedMessages messages;
@@ -181,7 +181,7 @@ TEST(SpectrumReaderValues, LoneExtremesFoundAtEveryPointPosition) {
 TEST(SpectrumReaderValues, SuccessfulLoadSetsScaleFileNameAndCurRec) {
   TempDir dir;
   const std::string file =
-      testing::WriteSpectrum(dir, "ok.dat", SpectrumFileSpec::Filled(4, testing::kOneBits));
+      testing::WriteSpectrum(dir, "ok.dat", SpectrumFileContent::Filled(4, testing::kOneBits));
   for (bool log10 : {true, false}) {
     SCOPED_TRACE(log10 ? "Log10" : "Linear");
     SpectrumDataSet ds;
@@ -215,9 +215,9 @@ TEST(SpectrumReaderValues, NaNAnywhereInTheRecordsFailsTheLoad) {
   TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SpectrumFileSpec spec = SpectrumFileSpec::Filled(4, testing::kOneBits);
-    spec.At(c.record, c.point) = c.nanBits;
-    const std::string file = testing::WriteSpectrum(dir, "nan.dat", spec);
+    SpectrumFileContent content = SpectrumFileContent::Filled(4, testing::kOneBits);
+    content.At(c.record, c.point) = c.nanBits;
+    const std::string file = testing::WriteSpectrum(dir, "nan.dat", content);
     SpectrumDataSet ds;
     Allocate(ds, 2, 2);
     LoadEvents events;
@@ -281,13 +281,13 @@ TEST(SpectrumReaderValues, MatchesValueByValueLoadBitForBit) {
     for (int i = 0; i < distinct; ++i)
       choices.push_back(rng() % 3 == 0 ? static_cast<std::uint32_t>(rng()) & 0xBFFFFFFF  // finite
                                        : pool[rng() % std::size(pool)]);
-    SpectrumFileSpec spec;
-    spec.header = trial % 2 == 1;
-    for (int i = 0; i < nrec * 256; ++i) spec.words.push_back(choices[rng() % choices.size()]);
-    if (trial % 7 == 0) spec.words[rng() % spec.words.size()] = 0x7FC00000 | (rng() & 1u) << 31;
-    const std::string file = testing::WriteSpectrum(dir, "r.dat", spec);
+    SpectrumFileContent content;
+    content.header = trial % 2 == 1;
+    for (int i = 0; i < nrec * 256; ++i) content.words.push_back(choices[rng() % choices.size()]);
+    if (trial % 7 == 0) content.words[rng() % content.words.size()] = 0x7FC00000 | (rng() & 1u) << 31;
+    const std::string file = testing::WriteSpectrum(dir, "r.dat", content);
 
-    ReferenceLoad expected(spec.words);
+    ReferenceLoad expected(content.words);
     SpectrumDataSet ds;
     Allocate(ds, nrec, 1);
     RecordedMessages messages;
@@ -301,10 +301,10 @@ TEST(SpectrumReaderValues, MatchesValueByValueLoadBitForBit) {
       EXPECT_EQ(Bits(ds.SecondMinVal), Bits(expected.secondMinVal));
     }
     // Converted up to and including a NaN, still in file order after it.
-    std::vector<std::uint32_t> held(spec.words.size()), wanted(spec.words.size());
-    for (std::size_t i = 0; i < spec.words.size(); ++i) {
+    std::vector<std::uint32_t> held(content.words.size()), wanted(content.words.size());
+    for (std::size_t i = 0; i < content.words.size(); ++i) {
       held[i] = Bits(ds.Value(static_cast<int>(i / 256) + 1, static_cast<int>(i % 256) + 1));
-      wanted[i] = i < expected.converted ? spec.words[i] : __builtin_bswap32(spec.words[i]);
+      wanted[i] = i < expected.converted ? content.words[i] : __builtin_bswap32(content.words[i]);
     }
     ASSERT_EQ(held, wanted);
   }
