@@ -22,13 +22,13 @@
 #include "data/spectrum_dataset.h"
 #include "map/map_geometry.h"
 #include "map/ui/chart_pictures.h"
+#include "map/ui/chart_style.h"
 
 namespace orrimap {
 
 namespace {
 constexpr int kPanelHeight = 49;
 constexpr int kRecNoFontPixels = 17;
-constexpr int kTitleFontPixels = 17;
 
 QLineEdit* DisplayEdit(QWidget* parent, const char* name, int width) {
   auto* edit = new QLineEdit(QStringLiteral("1"), parent);
@@ -52,14 +52,6 @@ QLabel* PanelLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   return label;
-}
-
-QFont TitleFont() {
-  QFont font(QStringLiteral("Times New Roman"));
-  font.setStyleHint(QFont::Serif);  // the nearest serif face where that one is missing
-  font.setPixelSize(kTitleFontPixels);
-  font.setBold(true);
-  return font;
 }
 
 QString ScalingTitle(bool logAxis) {
@@ -148,7 +140,7 @@ void TCSForm::BuildChart() {
   CSChart = new CrossSectionChart(this);
   CSChart->setObjectName(QStringLiteral("CSChart"));
   CSChart->plotLayout()->insertRow(0);
-  title_ = new QCPTextElement(CSChart, QString(), TitleFont());
+  title_ = new QCPTextElement(CSChart, QString(), ChartTitleFont());
   title_->setTextColor(Qt::blue);
   CSChart->plotLayout()->addElement(0, 0, title_);
   CSChart->legend->setVisible(false);

@@ -7,6 +7,7 @@
 
 #include "map/ui/ColorBarLayer.h"
 #include "map/ui/MapPlottable.h"
+#include "map/ui/chart_style.h"
 
 namespace orrimap {
 
@@ -19,14 +20,6 @@ DragAction ClassifyDrag(QPoint press, QPoint release, Qt::MouseButton button) {
 }
 
 namespace {
-QFont TitleFont() {
-  QFont font(QStringLiteral("Times New Roman"));
-  font.setStyleHint(QFont::Serif);  // the nearest serif face where it is not installed
-  font.setPixelSize(17);
-  font.setBold(true);
-  return font;
-}
-
 QCPRange AtLeastMinimumSpan(QCPRange r) {
   r.normalize();
   if (r.size() < kMinimumZoomSpan) {
@@ -45,7 +38,7 @@ TMainChart::TMainChart(const Palette* palette, QWidget* parent) : QCustomPlot(pa
   setCursor(Qt::CrossCursor);
 
   plotLayout()->insertRow(0);
-  auto* title = new QCPTextElement(this, QStringLiteral("Intensity Map of Spectrums"), TitleFont());
+  auto* title = new QCPTextElement(this, QStringLiteral("Intensity Map of Spectrums"), ChartTitleFont());
   title->setTextColor(Qt::black);
   plotLayout()->addElement(0, 0, title);
 
