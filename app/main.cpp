@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/ui/OrrimapApplication.h"
+#include "gui/OrrimapApplication.h"
 #include "app/ui/SpinEdit.h"
 #include "app/ui/TMainForm.h"
 #include "app/ui/ViewerWindows.h"

@@ -17,7 +17,7 @@
 #include "app/ui/SpinEdit.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/TMainForm.h"
-#include "app/user_messages.h"
+#include "base/user_messages.h"
 #include "data/synthetic_spectrum.h"
 #include "map/ui/MapPicture.h"
 #include "map/ui/MapPlottable.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/user_messages.h"
+#include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 #include "map/intensity_scaling.h"
 #include "map/palette.h"

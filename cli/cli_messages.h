@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/user_messages.h"
+#include "base/user_messages.h"
 
 namespace orrimap::cli {
 

@@ -9,8 +9,8 @@ namespace orrimap::cli {
 void AddInfoCommand(CLI::App& app, int& status);
 void AddExportCommand(CLI::App& app, int& status);
 void AddSynthCommand(CLI::App& app, int& status);
-#ifdef ORRIMAP_WITH_RENDER
-void AddRenderCommand(CLI::App& app, int& status);
-#endif
+// render's options are checked here; the drawing itself is done by the helper executable
+// orrimap-render, which this process becomes (with the same command line) once they pass.
+void AddRenderCommand(CLI::App& app, int& status, int argc, char** argv);
 
 }  // namespace orrimap::cli

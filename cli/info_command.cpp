@@ -21,9 +21,6 @@ struct InfoOptions {
   bool json = false;
 };
 
-// SecondMinVal keeps its start value when no value lies above the minimum.
-constexpr float kNoSecondMin = 1.0e38f;
-
 int CountNegativeValues(const SpectrumDataSet& ds) {
   int count = 0;
   for (int r = 1; r <= ds.NRec; ++r)

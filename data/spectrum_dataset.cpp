@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/user_messages.h"
+#include "base/user_messages.h"
 
 namespace orrimap {
 
@@ -12,7 +12,6 @@ std::string TooManyRecordsMessage(int nrec) {
 }
 
 bool SpectrumDataSet::AllocateRecords(int nsets, int nhts, UserMessages& messages) {
-  Coords.Reset();
   if (nsets < 1 || nsets > kMaxSets || nhts < 1 || nhts > kMaxHeights ||
       nsets * nhts > kMaxRecords) {
     records_.reset();
@@ -31,7 +30,6 @@ bool SpectrumDataSet::AllocateRecords(int nsets, int nhts, UserMessages& message
   NSets = static_cast<std::uint16_t>(nsets);
   NHts = static_cast<std::uint16_t>(nhts);
   NRec = static_cast<std::uint16_t>(nsets * nhts);
-  Coords.SetHeights(nhts);
   records_ = std::move(records);
   SeriesCreated = true;
   return true;

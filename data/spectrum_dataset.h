@@ -2,30 +2,15 @@
 // The in-memory copy of one spectrum file: its dimensions, its records of 256 values, the
 // statistics derived from them and the flags the views share. Records, points, data sets
 // and heights are numbered from 1.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "map/map_geometry.h"
+#include "data/spectrum_record.h"
 
 namespace orrimap {
 
 class UserMessages;
-
-constexpr int kMaxRecords = 900;
-constexpr int kMaxSets = 50;     // limit of the NSET field
-constexpr int kMaxHeights = 50;  // limit of the NHTS field
-
-// One spectrum: 256 single-precision values, point p at index p - 1, 1024 bytes that a
-// single read fills.
-using SpectrumRecord = std::array<float, kPointsPerRecord>;
-static_assert(sizeof(SpectrumRecord) == 1024);
-
-// Record grouping: record r is height ((r-1) mod NHts)+1 of data set ((r-1) div NHts)+1.
-inline int SetOfRecord(int record, int nhts) { return (record - 1) / nhts + 1; }
-inline int HeightOfRecord(int record, int nhts) { return (record - 1) % nhts + 1; }
-inline int RecordOf(int set, int height, int nhts) { return (set - 1) * nhts + height; }
 
 class SpectrumDataSet {
 public:
@@ -40,12 +25,11 @@ public:
   float SecondMinVal = 0.0f;
   bool LogScale = false;
   bool SeriesCreated = false;
-  MapCoordinates Coords;  // reset by every allocation
 
   // Allocates NSets x NHts records (contents zero until a load fills them). A request for
   // more than 900 records, or a dimension outside 1..50, is turned away with a message
   // before anything is allocated: the data set is then left empty (nothing held, NRec 0,
-  // FileName empty) and the result is false. The map coordinates are reset first.
+  // FileName empty) and the result is false.
   bool AllocateRecords(int nsets, int nhts, UserMessages& messages);
   // Frees the records; counts, FileName, statistics, CurRec and LogScale stay as they were.
   void ReleaseRecords();

@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/user_messages.h"
+#include "base/user_messages.h"
 #include "data/number_format.h"
 #include "data/spectrum_dataset.h"
 
@@ -30,12 +30,8 @@ constexpr std::size_t kHeaderBytes = 128;
 constexpr std::uint64_t kMaxUnitsCounted = std::numeric_limits<std::uint16_t>::max();
 
 // Start values of the first pass: 1.0e38 and -1.0e38 in single precision.
-constexpr std::uint32_t kMinStartBits = 0x7E967699u;
-constexpr std::uint32_t kMaxStartBits = 0xFE967699u;
-static_assert(std::bit_cast<std::uint32_t>(1.0e38f) == kMinStartBits);
-static_assert(std::bit_cast<std::uint32_t>(-1.0e38f) == kMaxStartBits);
-constexpr float kMinStart = std::bit_cast<float>(kMinStartBits);
-constexpr float kMaxStart = std::bit_cast<float>(kMaxStartBits);
+static_assert(std::bit_cast<std::uint32_t>(kMinStart) == 0x7E967699u);
+static_assert(std::bit_cast<std::uint32_t>(kMaxStart) == 0xFE967699u);
 
 // ---------------------------------------------------------------------------------------------
 // The file.

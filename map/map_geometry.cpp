@@ -18,6 +18,12 @@ void MapCoordinates::SetHeights(int nhts) {
   YStep = static_cast<float>(1.0L / static_cast<long double>(nhts));
 }
 
+MapCoordinates MapCoordinatesFor(int nhts) {
+  MapCoordinates c;
+  if (nhts >= 1) c.SetHeights(nhts);
+  return c;
+}
+
 float CellX(const MapCoordinates& c, int point) {
   return static_cast<float>(static_cast<long double>(point - 1) * c.XStep + c.XOrigin);
 }

@@ -3,9 +3,9 @@
 // large the cells are drawn. Records and points are numbered from 1.
 #include <cstdint>
 
-namespace orrimap {
+#include "data/spectrum_record.h"
 
-constexpr int kPointsPerRecord = 256;
+namespace orrimap {
 
 // Origins and steps of the cell grid, single precision as the map keeps them.
 struct MapCoordinates {
@@ -18,6 +18,10 @@ struct MapCoordinates {
   void Reset() { *this = MapCoordinates{}; }
   void SetHeights(int nhts);
 };
+
+// The grid of a data set of `nhts` heights per data set; the start values when nhts < 1
+// (nothing allocated).
+MapCoordinates MapCoordinatesFor(int nhts);
 
 // X of point p (1..256): -127 for point 1, 0 for point 128, 128 for point 256.
 float CellX(const MapCoordinates& c, int point);

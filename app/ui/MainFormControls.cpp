@@ -14,7 +14,7 @@
 
 #include "app/ui/SpinEdit.h"
 #include "app/ui/StatusLine.h"
-#include "export/ui/RadioGroup.h"
+#include "gui/RadioGroup.h"
 #include "map/ui/TMainChart.h"
 
 namespace orrimap {

@@ -14,17 +14,17 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "app/ui/GuiMessages.h"
-#include "app/ui/OrrimapApplication.h"
+#include "gui/GuiMessages.h"
+#include "gui/OrrimapApplication.h"
 #include "app/ui/SpinEdit.h"
 #include "app/ui/StatusLine.h"
 #include "app/ui/TAboutBox.h"
 #include "data/number_format.h"
-#include "export/ui/RadioGroup.h"
+#include "gui/RadioGroup.h"
 #include "map/ui/MapOperations.h"
 #include "map/ui/MapPlottable.h"
 #include "map/ui/TMainChart.h"
-#include "map/ui/chart_pictures.h"
+#include "gui/chart_pictures.h"
 
 namespace orrimap {
 
@@ -285,7 +285,7 @@ void TMainForm::Series1DblClick(int row, int index, Qt::MouseButton button) {
   if (!ds_.IsLoaded()) return;
   const MapPlottable& map = *c_.MainChart->Map();
   if (row < 1 || row > map.RowCount() || index < 0 || index >= map.PointCount(row)) return;
-  const int record = RecordFromY(ds_.Coords, map.PointY(row, index));
+  const int record = RecordFromY(MapCoordinatesFor(ds_.NHts), map.PointY(row, index));
   if (record < 1 || record > ds_.NRec) return;
   if (button == Qt::LeftButton) {
     if (!c_.ShowCSBtn->isEnabled()) return;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/ui/MainFormAccess.h"
+#include "gui/MainFormAccess.h"
 #include "app/ui/MainFormControls.h"
 #include "data/spectrum_dataset.h"
 #include "data/spectrum_reader.h"

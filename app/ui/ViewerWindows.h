@@ -4,7 +4,7 @@
 // Only the main window is shown; the others are reached through it.
 #include <memory>
 
-#include "app/ui/GuiMessages.h"
+#include "gui/GuiMessages.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/TMainForm.h"
 #include "crosssection/ui/TCSForm.h"

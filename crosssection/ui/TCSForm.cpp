@@ -15,14 +15,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/ui/MainFormAccess.h"
-#include "app/ui/OrrimapApplication.h"
+#include "gui/MainFormAccess.h"
+#include "gui/OrrimapApplication.h"
 #include "crosssection/ui/CrossSectionChart.h"
 #include "crosssection/ui/step_pictures.h"
 #include "data/spectrum_dataset.h"
 #include "map/map_geometry.h"
-#include "map/ui/chart_pictures.h"
-#include "map/ui/chart_style.h"
+#include "gui/chart_pictures.h"
+#include "gui/chart_style.h"
 
 namespace orrimap {
 
@@ -192,8 +192,9 @@ void TCSForm::PlotRecord(std::uint16_t r) {
     const bool forceMin = main_.ForceMinTo0Checked();  // as the box stands now, Apply or not
     QVector<double> keys(kPointsPerRecord);
     QVector<double> values(kPointsPerRecord);
+    const MapCoordinates coords = MapCoordinatesFor(ds.NHts);
     for (int p = 1; p <= kPointsPerRecord; ++p) {
-      keys[p - 1] = CellX(ds.Coords, p);
+      keys[p - 1] = CellX(coords, p);
       values[p - 1] = PlottedY(CrossSectionValue(ds, r, p, forceMin), logAxis_);
     }
     spectrum0->setData(keys, values, true);

@@ -17,12 +17,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/ui/MainFormAccess.h"
-#include "app/ui/OrrimapApplication.h"
-#include "app/user_messages.h"
+#include "gui/MainFormAccess.h"
+#include "gui/OrrimapApplication.h"
+#include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 #include "export/ascii_layout.h"
-#include "export/ui/RadioGroup.h"
+#include "gui/RadioGroup.h"
 #include "export/ui/StepOnlySpinBox.h"
 
 namespace orrimap {

@@ -14,10 +14,11 @@ void CreateMapSeries(MapPlottable& map, const SpectrumDataSet& ds) { map.CreateR
 
 void FillMap(MapPlottable& map, const SpectrumDataSet& ds) {
   // Point p of every row lies at the same X.
+  const MapCoordinates coords = MapCoordinatesFor(ds.NHts);
   std::vector<double> xs(kPointsPerRecord);
-  for (int p = 1; p <= kPointsPerRecord; ++p) xs[static_cast<std::size_t>(p - 1)] = CellX(ds.Coords, p);
+  for (int p = 1; p <= kPointsPerRecord; ++p) xs[static_cast<std::size_t>(p - 1)] = CellX(coords, p);
   const int nrec = std::min<int>(ds.NRec, map.RowCount());
-  for (int r = 1; r <= nrec; ++r) map.SetRowPoints(r, xs, CellY(ds.Coords, r));
+  for (int r = 1; r <= nrec; ++r) map.SetRowPoints(r, xs, CellY(coords, r));
 }
 
 bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette, bool forceMinTo0) {

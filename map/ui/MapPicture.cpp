@@ -5,7 +5,7 @@
 #include "map/ui/MapOperations.h"
 #include "map/ui/MapPlottable.h"
 #include "map/ui/TMainChart.h"
-#include "map/ui/chart_pictures.h"
+#include "gui/chart_pictures.h"
 
 namespace orrimap {
 

@@ -7,7 +7,7 @@
 
 #include "map/ui/ColorBarLayer.h"
 #include "map/ui/MapPlottable.h"
-#include "map/ui/chart_style.h"
+#include "gui/chart_style.h"
 
 namespace orrimap {
 

@@ -2,7 +2,7 @@
 // 2 a bad command line.
 #include <gtest/gtest.h>
 
-#include "app/user_messages.h"
+#include "base/user_messages.h"
 #include "cli/run_cli.h"
 #include "data/spectrum_dataset.h"
 

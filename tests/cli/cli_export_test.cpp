@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <map>
 
-#include "app/user_messages.h"
+#include "base/user_messages.h"
 #include "cli/run_cli.h"
 #include "export/ascii_layout.h"
 

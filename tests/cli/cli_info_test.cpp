@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "app/user_messages.h"
+#include "base/user_messages.h"
 #include "cli/run_cli.h"
 #include "data/spectrum_dataset.h"
 #include "data/spectrum_reader.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/user_messages.h"
+#include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 
 namespace orrimap {

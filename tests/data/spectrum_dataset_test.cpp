@@ -34,13 +34,12 @@ TEST(SpectrumDataSet, AllocationSetsDimensionsAndAddressesRecordsOneToNRec) {
     const char* name;
     int nsets, nhts;
     int nrec;
-    float ystep;
   };
   const Case cases[] = {
-      {"start-up 15 x 15", 15, 15, 225, 1.0f / 15.0f},
-      {"one record", 1, 1, 1, 1.0f},
-      {"900 records, the most held", 30, 30, 900, 1.0f / 30.0f},
-      {"50 sets of 18 heights", 50, 18, 900, 1.0f / 18.0f},
+      {"start-up 15 x 15", 15, 15, 225},
+      {"one record", 1, 1, 1},
+      {"900 records, the most held", 30, 30, 900},
+      {"50 sets of 18 heights", 50, 18, 900},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -52,8 +51,6 @@ TEST(SpectrumDataSet, AllocationSetsDimensionsAndAddressesRecordsOneToNRec) {
     EXPECT_EQ(ds.NHts, c.nhts);
     EXPECT_EQ(ds.NRec, c.nrec);
     EXPECT_TRUE(ds.SeriesCreated);
-    EXPECT_EQ(ds.Coords.YStep, c.ystep);
-    EXPECT_EQ(ds.Coords.XOrigin, -127.0f);
     // Records 1..NRec are distinct 1024-byte blocks laid out one after another.
     EXPECT_EQ(&ds.Record(1), ds.Records());
     EXPECT_EQ(&ds.Record(c.nrec), ds.Records() + (c.nrec - 1));

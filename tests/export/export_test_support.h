@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/user_messages.h"
+#include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 #include "export/ascii_layout.h"
 

@@ -21,7 +21,7 @@ class DoubleClick : public MainFormTest {
     ASSERT_TRUE(Data().IsLoaded());
     TMainChart* chart = form_->MainChart();
     corner_ = QPoint(qRound(chart->xAxis->coordToPixel(128)) - 1,
-                     qRound(chart->yAxis->coordToPixel(CellY(Data().Coords, 30))) + 1);
+                     qRound(chart->yAxis->coordToPixel(CellY(MapCoordinatesFor(Data().NHts), 30))) + 1);
     ASSERT_EQ(Map().CellAt(corner_), (MapCell{30, 255}));
   }
   QPoint corner_;

@@ -51,9 +51,9 @@ TEST_F(LoadSequence, FillsTheFieldsAndTheMap) {
   for (int r : {1, 16, 225}) {
     SCOPED_TRACE(r);
     ASSERT_EQ(Map().PointCount(r), 256);
-    EXPECT_EQ(Map().PointX(r, 0), CellX(Data().Coords, 1));
-    EXPECT_EQ(Map().PointX(r, 255), CellX(Data().Coords, 256));
-    EXPECT_EQ(Map().PointY(r, 7), CellY(Data().Coords, r));
+    EXPECT_EQ(Map().PointX(r, 0), CellX(MapCoordinatesFor(Data().NHts), 1));
+    EXPECT_EQ(Map().PointX(r, 255), CellX(MapCoordinatesFor(Data().NHts), 256));
+    EXPECT_EQ(Map().PointY(r, 7), CellY(MapCoordinatesFor(Data().NHts), r));
   }
   // Every cell in its palette colour (colour set 8, linear, force min. to 0).
   EXPECT_EQ(MapColors(Map()), ComputeCellColors(Data(), PaletteOf(8), true));

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/OrrimapApplication.h"
+#include "gui/OrrimapApplication.h"
 #include "app/ui/SpinEdit.h"
 #include "app/ui/StatusLine.h"
 #include "app/ui/TMainForm.h"
-#include "app/user_messages.h"
-#include "export/ui/RadioGroup.h"
+#include "base/user_messages.h"
+#include "gui/RadioGroup.h"
 #include "gui_map/gui_fixture.h"
 #include "map/ui/MapPlottable.h"
 

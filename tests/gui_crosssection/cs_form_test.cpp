@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "crosssection/ui/TCSForm.h"
-#include "support/fake_main_form.h"
+#include "gui_support/fake_main_form.h"
 
 namespace orrimap {
 namespace {

@@ -20,12 +20,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ui/GuiMessages.h"
-#include "app/ui/OrrimapApplication.h"
+#include "gui/GuiMessages.h"
+#include "gui/OrrimapApplication.h"
 #include "export/ascii_layout.h"
-#include "export/ui/RadioGroup.h"
+#include "gui/RadioGroup.h"
 #include "export/ui/TSaveAsciiDlg.h"
-#include "support/fake_main_form.h"
+#include "gui_support/fake_main_form.h"
 
 namespace orrimap {
 namespace {

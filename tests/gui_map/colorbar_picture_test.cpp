@@ -11,7 +11,7 @@
 
 #include "gui_map/gui_fixture.h"
 #include "map/colorbar_geometry.h"
-#include "map/ui/chart_pictures.h"
+#include "gui/chart_pictures.h"
 
 namespace orrimap::gui_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "app/user_messages.h"
+#include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 #include "data/spectrum_reader.h"
 #include "gui_map/gui_fixture.h"

@@ -28,6 +28,28 @@ TEST(MapGeometryTest, HeightsStackWithinOneUnitPerDataSet) {
   EXPECT_EQ(CellY(c, 16), 1.0f);  // first height of data set 2
 }
 
+TEST(MapGeometryTest, GridOfADataSetStepsOneHeightAtATime) {
+  struct Case {
+    const char* name;
+    int nhts;
+    float ystep;
+  };
+  const Case cases[] = {
+      {"start-up 15 heights", 15, 1.0f / 15.0f},
+      {"one height", 1, 1.0f},
+      {"30 heights", 30, 1.0f / 30.0f},
+      {"18 heights", 18, 1.0f / 18.0f},
+      {"nothing allocated", 0, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MapCoordinates grid = MapCoordinatesFor(c.nhts);
+    EXPECT_EQ(grid.YStep, c.ystep);
+    EXPECT_EQ(grid.XOrigin, -127.0f);
+    EXPECT_EQ(grid.YOrigin, 0.0f);
+  }
+}
+
 TEST(MapGeometryTest, ResetRestoresTheStartValues) {
   MapCoordinates c = CoordsFor(7);
   c.Reset();

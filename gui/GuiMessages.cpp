@@ -1,4 +1,4 @@
-#include "app/ui/GuiMessages.h"
+#include "gui/GuiMessages.h"
 
 #include <QApplication>
 #include <QMessageBox>

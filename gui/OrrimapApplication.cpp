@@ -1,8 +1,8 @@
-#include "app/ui/OrrimapApplication.h"
+#include "gui/OrrimapApplication.h"
 
 #include <QMessageBox>
 
-#include "app/ui/GuiMessages.h"
+#include "gui/GuiMessages.h"
 
 namespace orrimap {
 

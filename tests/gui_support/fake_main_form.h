@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/MainFormAccess.h"
-#include "app/user_messages.h"
+#include "gui/MainFormAccess.h"
+#include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 
 namespace orrimap {

@@ -1,4 +1,4 @@
-#include "map/ui/chart_pictures.h"
+#include "gui/chart_pictures.h"
 
 #include <QApplication>
 #include <QBuffer>

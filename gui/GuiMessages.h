@@ -2,7 +2,7 @@
 // Messages of the logic shown as modal message boxes.
 #include <QString>
 
-#include "app/user_messages.h"
+#include "base/user_messages.h"
 
 class QWidget;
 

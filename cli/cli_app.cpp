@@ -1,0 +1,33 @@
+#include "cli/cli_app.h"
+
+#include <exception>
+#include <string>
+
+#include "cli/cli_messages.h"
+
+namespace orrimap::cli {
+
+void SetUpCliApp(CLI::App& app) {
+  app.name("orrimap-cli");
+  app.description("Command-line companion of the ORRIMAP spectrum data viewer");
+  app.set_version_flag("--version", std::string("orrimap-cli ") + ORRIMAP_VERSION);
+  app.require_subcommand(1);
+  // Inherited by the subcommands' help.
+  app.footer(
+      "Exit status: 0 success (warnings allowed), 1 load, export or system failure, 2 bad command line.");
+}
+
+int RunCliApp(CLI::App& app, int argc, char** argv, const int& status) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int rc = app.exit(e);
+    return rc == 0 ? kExitOk : kExitUsage;
+  } catch (const std::exception& e) {
+    PrintError(std::string("Error: ") + e.what());
+    return kExitFailure;
+  }
+  return status;
+}
+
+}  // namespace orrimap::cli

@@ -1,0 +1,17 @@
+// orrimap-render: the helper that orrimap-cli render becomes. It takes orrimap-cli's command
+// line ("render FILE ... -o OUT") and draws the map with the viewer's own charts, which need
+// Qt; keeping it apart lets the other subcommands start without loading Qt at all.
+#include <CLI/CLI.hpp>
+
+#include "cli/cli_app.h"
+#include "cli/cli_messages.h"
+#include "cli/render/render_picture.h"
+
+int main(int argc, char** argv) {
+  namespace cli = orrimap::cli;
+  CLI::App app;
+  cli::SetUpCliApp(app);
+  int status = cli::kExitOk;
+  cli::AddRenderPictureCommand(app, status);
+  return cli::RunCliApp(app, argc, argv, status);
+}

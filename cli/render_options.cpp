@@ -1,0 +1,61 @@
+#include "cli/render_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+
+namespace orrimap::cli {
+namespace {
+constexpr int kMinPictureSide = 64;
+constexpr int kMaxPictureSide = 8000;
+}  // namespace
+
+CLI::App* AddRenderOptions(CLI::App& app, RenderOptions& o) {
+  auto* cmd = app.add_subcommand(
+      "render",
+      "Load a spectrum file and draw its intensity map with the colour bar, as the viewer shows it\n"
+      "after Load/Disp, into a picture file: PNG, SVG or PDF by the extension of OUT. An existing\n"
+      "OUT is replaced. Needs no display.");
+  cmd->add_option("FILE", o.file, "Spectrum file (a relative name is taken from the current folder)")
+      ->required();
+  AddDimensionOptions(*cmd, o.dims);
+  cmd->add_option("--colour-set,--color-set", o.colorSet, "Colour set of the palette, 1..8")
+      ->check(CLI::Range(1, 8))
+      ->capture_default_str();
+  cmd->add_flag("--log", o.log, "Scale the map by log10 instead of linearly");
+  cmd->add_flag("--no-force-min", o.noForceMin, "Do not measure the values from the minimum");
+  cmd->add_option("--size", o.size, "Picture size in pixels, WIDTHxHEIGHT, each 64..8000")
+      ->capture_default_str();
+  cmd->add_option("-o,--output", o.out, "Picture file to write (.png, .svg or .pdf)")
+      ->required()
+      ->type_name("OUT");
+  return cmd;
+}
+
+PictureSize ParsePictureSize(const std::string& text) {
+  static const std::regex pattern(R"((\d{1,6})[xX](\d{1,6}))");
+  std::smatch m;
+  if (!std::regex_match(text, m, pattern))
+    throw CLI::ValidationError("--size", "'" + text + "' is not WIDTHxHEIGHT in pixels, e.g. 1600x1000");
+  const int w = std::stoi(m[1].str());
+  const int h = std::stoi(m[2].str());
+  if (w < kMinPictureSide || w > kMaxPictureSide || h < kMinPictureSide || h > kMaxPictureSide)
+    throw CLI::ValidationError("--size", "width and height must each lie in " +
+                                             std::to_string(kMinPictureSide) + ".." +
+                                             std::to_string(kMaxPictureSide) + " pixels");
+  return PictureSize{w, h};
+}
+
+void CheckPictureName(const std::string& out) {
+  // The suffix after the last dot of the last path component, as a file manager shows it.
+  const std::size_t slash = out.find_last_of('/');
+  const std::string base = slash == std::string::npos ? out : out.substr(slash + 1);
+  const std::size_t dot = base.find_last_of('.');
+  std::string suffix = dot == std::string::npos ? std::string() : base.substr(dot + 1);
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (suffix != "png" && suffix != "svg" && suffix != "pdf")
+    throw CLI::ValidationError("-o", "the picture's name must end in .png, .svg or .pdf: " + out);
+}
+
+}  // namespace orrimap::cli
