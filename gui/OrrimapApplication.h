@@ -27,4 +27,10 @@ void SetFailurePresenter(FailurePresenter presenter);  // empty: the message box
 // connected to signals.
 void RunCommand(const std::function<void()>& command);
 
+// A slot for connect() that runs `handler` of `window` as one command (see RunCommand).
+template <class Window>
+auto AsCommand(Window* window, void (Window::*handler)()) {
+  return [window, handler] { RunCommand([window, handler] { (window->*handler)(); }); };
+}
+
 }  // namespace orrimap

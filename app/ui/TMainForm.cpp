@@ -87,18 +87,15 @@ void TMainForm::Build() {
 void TMainForm::ConnectCommands() {
   // Each click runs as one command: a failure that no code handles ends it and reaches the
   // general failure report.
-  auto command = [this](void (TMainForm::*handler)()) {
-    return [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); };
-  };
-  connect(c_.FileBtn, &QToolButton::clicked, this, command(&TMainForm::FileBtnClick));
-  connect(c_.LoadBtn, &QPushButton::clicked, this, command(&TMainForm::LoadBtnClick));
-  connect(c_.OptionApplyBtn, &QPushButton::clicked, this, command(&TMainForm::OptionApplyBtnClick));
-  connect(c_.ShowCSBtn, &QPushButton::clicked, this, command(&TMainForm::ShowCSBtnClick));
-  connect(c_.CopyBtn, &QPushButton::clicked, this, command(&TMainForm::CopyBtnClick));
-  connect(c_.PrintBtn, &QPushButton::clicked, this, command(&TMainForm::PrintBtnClick));
-  connect(c_.PrintSetupBtn, &QPushButton::clicked, this, command(&TMainForm::PrintSetupBtnClick));
-  connect(c_.SaveAsciiBtn, &QPushButton::clicked, this, command(&TMainForm::SaveAsciiBtnClick));
-  connect(c_.AboutBtn, &QPushButton::clicked, this, command(&TMainForm::AboutBtnClick));
+  connect(c_.FileBtn, &QToolButton::clicked, this, AsCommand(this, &TMainForm::FileBtnClick));
+  connect(c_.LoadBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::LoadBtnClick));
+  connect(c_.OptionApplyBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::OptionApplyBtnClick));
+  connect(c_.ShowCSBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::ShowCSBtnClick));
+  connect(c_.CopyBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::CopyBtnClick));
+  connect(c_.PrintBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::PrintBtnClick));
+  connect(c_.PrintSetupBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::PrintSetupBtnClick));
+  connect(c_.SaveAsciiBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::SaveAsciiBtnClick));
+  connect(c_.AboutBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::AboutBtnClick));
   connect(c_.CloseBtn, &QPushButton::clicked, this, &QWidget::close);
 
   TMainChart* chart = c_.MainChart;

@@ -75,8 +75,7 @@ TCSForm::TCSForm(MainFormAccess& mainForm, QWidget* parent)
 
   // Each handler is one command: a failure in it reaches the general failure report.
   const auto wire = [this](QAbstractButton* button, void (TCSForm::*handler)()) {
-    connect(button, &QAbstractButton::clicked, this,
-            [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+    connect(button, &QAbstractButton::clicked, this, AsCommand(this, handler));
   };
   wire(PrevSetBtn, &TCSForm::PrevSetBtnClick);
   wire(NextSetBtn, &TCSForm::NextSetBtnClick);

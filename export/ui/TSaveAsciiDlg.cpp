@@ -139,14 +139,14 @@ void TSaveAsciiDlg::BuildControls() {
 }
 
 void TSaveAsciiDlg::Connect() {
-  connect(FileBtn, &QToolButton::clicked, this, [this] { RunCommand([this] { FileBtnClick(); }); });
+  connect(FileBtn, &QToolButton::clicked, this, AsCommand(this, &TSaveAsciiDlg::FileBtnClick));
   connect(SaveRegionRadioGroup, &RadioGroup::Clicked, this, &TSaveAsciiDlg::SaveRegionRadioGroupClick);
   connect(ConversionRadioGroup, &RadioGroup::Clicked, this, &TSaveAsciiDlg::ConversionRadioGroupClick);
   connect(ArrangementRadioGroup, &RadioGroup::Clicked, this, &TSaveAsciiDlg::ArrangementRadioGroupClick);
   connect(ForceMinTo0CheckBox, &QCheckBox::clicked, this, &TSaveAsciiDlg::ForceMinTo0CheckBoxClick);
   // The export is one command: what it throws (no data, a divisor of 0, a file that cannot
   // be created or written) reaches the general failure report, and the dialog stays open.
-  connect(SaveBtn, &QPushButton::clicked, this, [this] { RunCommand([this] { SaveBtnClick(); }); });
+  connect(SaveBtn, &QPushButton::clicked, this, AsCommand(this, &TSaveAsciiDlg::SaveBtnClick));
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
