@@ -13,6 +13,8 @@
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 #include "export/ascii_layout.h"
+#include "export/export_file.h"
+#include "export/export_number.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "cli/cli_messages.h"
 #include "cli/commands.h"
 #include "data/spectrum_dataset.h"
-#include "export/ascii_layout.h"
+#include "export/export_file.h"
+#include "export/export_messages.h"
 #include "export/save_options.h"
 
 namespace orrimap::cli {

@@ -2,6 +2,8 @@
 // Fills a freshly allocated spectrum data set from a spectrum file: size checks, optional
 // 128-byte header block, records read straight into their storage, big-endian to host
 // order, minimum, maximum, second-lowest value and a warning for every negative value.
+// This is the sequence and what it shows; the file access lives in data/spectrum_file.h,
+// the passes over the values in data/spectrum_statistics.h.
 #include <cstdint>
 #include <string>
 
@@ -26,13 +28,10 @@ struct LoadRequest {
   char decimalSeparator = '.';  // of the user's locale, for the value texts
 };
 
-// Reverses the order of the four bytes of a 32-bit value in place.
-void SwapBytes(std::uint32_t& value);
-void SwapBytes(float& value);
-
 // Loads the first NRec records of the file into the data set just allocated. Returns true
 // on success. Expected failures (no such file, unexpected size, too few records, a file too
-// large to count, a short read, a NaN) are shown through `messages` and return false.
+// large to count, a short read, a NaN) are shown through `messages` (the texts of
+// data/load_messages.h) and return false.
 // Failures of the operating system (cannot open or read, access refused) throw
 // std::system_error carrying the system's reason and naming the file. The file is closed on
 // every path.
@@ -45,16 +44,5 @@ void SwapBytes(float& value);
 // no records are allocated.
 bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessages& messages,
                       LoadView* view = nullptr);
-
-// The message texts of a load, for callers and tests.
-namespace load_messages {
-inline const char* const kNoFile = "Error:\r\nThe file does not exist.";
-inline const char* const kUnexpectedSize = "Error:\r\nUnexpected file size.";
-inline const char* const kReadError = "Error:\r\nFile read error.";
-inline const char* const kConvertError = "Error:\r\nData convert error.";
-std::string RecordCount(int nrec, int recInFile);
-std::string NegativeValue(int record, int point, float value, char decimalSeparator = '.');
-std::string FileTooLarge(std::uint64_t units);
-}  // namespace load_messages
 
 }  // namespace orrimap

@@ -2,14 +2,19 @@
 // to the sink in one piece.
 #include "export/ascii_layout.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/spectrum_dataset.h"
+#include "export/export_messages.h"
+#include "export/export_number.h"
 
 namespace orrimap {
 
 namespace {
+
+static_assert(kFieldWidth == 1 + kNumberWidth);
 
 void CheckRange(const SpectrumDataSet& ds, RecordRange range) {
   if (ds.Records() == nullptr || range.FirstRec < 1 || range.FirstRec > range.LastRec ||

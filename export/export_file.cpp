@@ -1,10 +1,13 @@
 // The export command: the checks, the overwrite question, then the file.
+#include "export/export_file.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 #include "export/ascii_layout.h"
+#include "export/export_messages.h"
 #include "export/file_text_sink.h"
 
 namespace orrimap {

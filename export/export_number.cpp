@@ -11,6 +11,8 @@
 // Near a power of ten a rounding error may pick the neighbouring exponent; that changes
 // nothing: a y just below 1e5 becomes, one exponent lower, a y just below 1e6, which rounds
 // up to 1.00000 of the higher exponent again.
+#include "export/export_number.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -20,13 +22,10 @@
 #include <iterator>
 
 #include "data/number_format.h"
-#include "export/ascii_layout.h"
 
 namespace orrimap {
 
 namespace {
-
-constexpr int kNumberWidth = 14;
 
 // 10^-80..10^80, each the double nearest the power (the compiler rounds decimal literals
 // correctly); 10^0..10^22 are exact.

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "export/ascii_layout.h"
+#include "export/text_sink.h"
 
 namespace orrimap {
 

@@ -21,7 +21,8 @@
 #include "gui/OrrimapApplication.h"
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
-#include "export/ascii_layout.h"
+#include "export/export_file.h"
+#include "export/export_messages.h"
 #include "gui/RadioGroup.h"
 #include "export/ui/StepOnlySpinBox.h"
 

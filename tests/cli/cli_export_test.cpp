@@ -6,7 +6,7 @@
 
 #include "base/user_messages.h"
 #include "cli/run_cli.h"
-#include "export/ascii_layout.h"
+#include "export/export_messages.h"
 
 namespace orrimap::cli_test {
 namespace {

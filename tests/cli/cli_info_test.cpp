@@ -6,8 +6,8 @@
 
 #include "base/user_messages.h"
 #include "cli/run_cli.h"
+#include "data/load_messages.h"
 #include "data/spectrum_dataset.h"
-#include "data/spectrum_reader.h"
 
 namespace orrimap::cli_test {
 namespace {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "data/load_messages.h"
 #include "data/spectrum_reader.h"
 #include "spectrum_fixture.h"
 

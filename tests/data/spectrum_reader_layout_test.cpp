@@ -1,6 +1,7 @@
 // The file's layout: size checks, the header block, the records read and the count shown.
 #include <gtest/gtest.h>
 
+#include "data/load_messages.h"
 #include "data/spectrum_reader.h"
 #include "spectrum_fixture.h"
 

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <random>
 
+#include "data/load_messages.h"
 #include "data/spectrum_reader.h"
+#include "data/spectrum_statistics.h"
 #include "spectrum_fixture.h"
 
 namespace orrimap {

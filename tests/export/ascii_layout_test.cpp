@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "export/export_messages.h"
 #include "export/export_test_support.h"
 
 namespace orrimap {

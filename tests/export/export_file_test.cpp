@@ -14,6 +14,8 @@
 #include <system_error>
 
 #include "export/ascii_layout.h"
+#include "export/export_file.h"
+#include "export/export_messages.h"
 #include "export/export_test_support.h"
 
 namespace orrimap {

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "export/ascii_layout.h"
+#include "export/export_number.h"
 
 namespace orrimap {
 namespace {

@@ -11,6 +11,7 @@
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 #include "export/ascii_layout.h"
+#include "export/text_sink.h"
 
 namespace orrimap::export_test {
 

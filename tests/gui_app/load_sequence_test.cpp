@@ -2,7 +2,7 @@
 // fields the load writes, the map it fills, colours and sizes, and where a failure stops it.
 #include <QFile>
 
-#include "data/spectrum_reader.h"
+#include "data/load_messages.h"
 #include "gui_app/main_form_fixture.h"
 #include "map/intensity_scaling.h"
 

@@ -22,7 +22,8 @@
 
 #include "gui/GuiMessages.h"
 #include "gui/OrrimapApplication.h"
-#include "export/ascii_layout.h"
+#include "export/export_file.h"
+#include "export/export_messages.h"
 #include "gui/RadioGroup.h"
 #include "export/ui/TSaveAsciiDlg.h"
 #include "gui_support/fake_main_form.h"
