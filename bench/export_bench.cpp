@@ -1,9 +1,7 @@
 // Speed of the ASCII export: all 900 records to a file in either arrangement, and the
 // 14-character number formatter alone against its printf-based reference.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -15,57 +13,24 @@
 #include "export/ascii_layout.h"
 #include "export/export_file.h"
 #include "export/export_number.h"
+#include "tests/support/synthetic_data_set.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace orrimap;
 
-// splitmix64: the same numbers on every machine.
-struct Random {
-  std::uint64_t state;
-  std::uint64_t Next() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
-};
-
-// 50 data sets of 18 heights (900 records, the most a data set holds, with NSET at most 50): a noise floor
-// between 0.01 and 1 with one spectral line per record up to 10^4 above it, so the values span six decades.
-SpectrumDataSet& DataSet() {
-  static SpectrumDataSet ds = [] {
-    SpectrumDataSet d;
-    RecordedMessages messages;
-    if (!d.AllocateRecords(50, 18, messages)) throw std::runtime_error("allocation refused");
-    Random rng{42};
-    float lo = 1e38f, hi = -1e38f;
-    for (int r = 1; r <= d.NRec; ++r) {
-      double centre = 40.0 + 180.0 * rng.Uniform();
-      double width = 2.0 + 10.0 * rng.Uniform();
-      double peak = std::pow(10.0, 4.0 * rng.Uniform());
-      for (int p = 1; p <= 256; ++p) {
-        double noise = std::pow(10.0, -2.0 + 2.0 * rng.Uniform());
-        double x = (p - centre) / width;
-        auto v = static_cast<float>(noise + peak * std::exp(-0.5 * x * x));
-        d.Record(r)[static_cast<std::size_t>(p - 1)] = v;
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-      }
-    }
-    d.MinVal = lo;
-    d.MaxVal = hi;
-    d.FileName = "bench.tl";
-    return d;
-  }();
+// 50 data sets of 18 heights (900 records, the most a data set holds, with NSET at most 50) of
+// synthetic spectra: a noise floor of about 0.01 to 0.1 under one spectral line per record of up
+// to about 10^5, so the values span some seven decades.
+const SpectrumDataSet& DataSet() {
+  static const SpectrumDataSet ds = test_support::LoadedSyntheticDataSet({50, 18});
   return ds;
 }
 
 std::string TempName(const char* tag) {
-  return (std::filesystem::temp_directory_path() /
-          ("orrimap_export_bench_" + std::to_string(::getpid()) + "_" + tag + ".asc"))
-      .string();
+  static const test_support::TempDir dir("orrimap-export-bench");
+  return dir.File(std::string(tag) + ".asc");
 }
 
 void ExportAll(benchmark::State& state, bool byRow) {

@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <fstream>
 #include <iostream>
@@ -22,24 +21,25 @@
 #include "map/ui/MapPicture.h"
 #include "map/ui/MapPlottable.h"
 #include "map/ui/TMainChart.h"
+#include "tests/support/temp_dir.h"
 
 namespace orrimap {
 namespace {
 
-QTemporaryDir& Folder() {
-  static QTemporaryDir dir;
+const test_support::TempDir& Folder() {
+  static const test_support::TempDir dir("orrimap-viewer-bench");
   return dir;
 }
 
 // 900 records of synthetic spectra, written once.
 QString File900() {
   static const QString path = [] {
-    const QString p = Folder().filePath(QStringLiteral("900.tl"));
+    const std::string p = Folder().File("900.tl");
     SynthOptions o;
     o.nsets = 30;
     o.nhts = 30;
-    WriteSyntheticSpectrumFile(p.toStdString(), o, true);
-    return p;
+    WriteSyntheticSpectrumFile(p, o, true);
+    return QString::fromStdString(p);
   }();
   return path;
 }
@@ -158,7 +158,7 @@ BENCHMARK(BM_WindowsToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond
 // apart from any window, drawn and written as a 1600 x 1000 PNG.
 void BM_RenderPng(benchmark::State& state) {
   const SpectrumDataSet& ds = TheViewer().form->DataSet();
-  const QString out = Folder().filePath(QStringLiteral("map.png"));
+  const QString out = QString::fromStdString(Folder().File("map.png"));
   for (auto _ : state) RenderMapPicture(ds, MapPictureOptions{}, out);
 }
 BENCHMARK(BM_RenderPng)->Unit(benchmark::kMillisecond);

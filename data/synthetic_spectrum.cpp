@@ -10,12 +10,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
 
+#include "data/spectrum_bytes.h"
 #include "data/spectrum_dataset.h"
+#include "data/split_mix64.h"
 
 namespace orrimap {
 namespace {
@@ -23,30 +24,15 @@ namespace {
 static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<float>::is_iec559,
               "the generator relies on IEEE 754 arithmetic");
 
-// splitmix64: small, fast and fully specified, so every platform draws the same numbers.
-class SplitMix64 {
- public:
-  explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // Uniform in [0, 1): the top 53 bits, scaled exactly.
-  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
-  // Uniform in [-1, 1).
-  double Symmetric() { return 2.0 * Uniform() - 1.0; }
-  // Roughly standard normal, bounded to +-3.46: the centred sum of four uniforms, scaled to
-  // unit variance. Bounded noise keeps every value of the file positive.
-  double Bell() {
-    double sum = Uniform() + Uniform() + Uniform() + Uniform();
-    return (sum - 2.0) * 1.7320508075688772;
-  }
+// Uniform in [-1, 1).
+double Symmetric(SplitMix64& random) { return 2.0 * random.Uniform() - 1.0; }
 
- private:
-  std::uint64_t state_;
-};
+// Roughly standard normal, bounded to +-3.46: the centred sum of four uniforms, scaled to unit
+// variance. Bounded noise keeps every value of the file positive.
+double Bell(SplitMix64& random) {
+  double sum = random.Uniform() + random.Uniform() + random.Uniform() + random.Uniform();
+  return (sum - 2.0) * 1.7320508075688772;
+}
 
 // e^x for -700 <= x <= 700 (0 below), from basic operations only, so the result does not
 // depend on the platform's mathematical library: the Taylor series of e^(x / 1024), whose
@@ -102,17 +88,17 @@ std::vector<float> SyntheticSpectrumValues(const SynthOptions& options) {
     for (int height = 1; height <= options.nhts; ++height) {
       const double up = Fraction(height, options.nhts);
       const double centre =
-          SyntheticLineCentre(options, set, height) + kSynthCentreJitter * random.Symmetric();
+          SyntheticLineCentre(options, set, height) + kSynthCentreJitter * Symmetric(random);
       const double width = SyntheticLineWidth(options, height);
       // The echo weakens with height, from about 1e4.7 down to 1e2.7; the noise floor lies
       // between about 1e-1.1 and 1e-1.9.
-      const double amplitude = Pow10(4.7 - 2.0 * up + 0.2 * random.Symmetric());
-      const double floorLevel = Pow10(-1.2 - 0.6 * up + 0.1 * random.Symmetric());
+      const double amplitude = Pow10(4.7 - 2.0 * up + 0.2 * Symmetric(random));
+      const double floorLevel = Pow10(-1.2 - 0.6 * up + 0.1 * Symmetric(random));
       for (int point = 1; point <= kPointsPerRecord; ++point) {
         const double offset = (point - centre) / width;
         const double line = amplitude * Exp(-0.5 * offset * offset);
         // Multiplicative noise, between about 0.42 and 2.38 times the clean value.
-        const double noise = Exp(0.25 * random.Bell());
+        const double noise = Exp(0.25 * Bell(random));
         values.push_back(static_cast<float>((floorLevel + line) * noise));
       }
     }
@@ -122,18 +108,7 @@ std::vector<float> SyntheticSpectrumValues(const SynthOptions& options) {
 
 std::vector<std::uint8_t> SyntheticSpectrumFile(const SynthOptions& options) {
   const std::vector<float> values = SyntheticSpectrumValues(options);
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve((options.header ? kSynthHeaderBytes : 0) + values.size() * 4);
-  if (options.header) {
-    const std::string header = SyntheticHeader(options);
-    bytes.insert(bytes.end(), header.begin(), header.end());
-  }
-  for (float value : values) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(bits >> shift));
-  }
-  return bytes;
+  return SpectrumFileBytes(values, options.header ? SyntheticHeader(options) : std::string());
 }
 
 void WriteSyntheticSpectrumFile(const std::string& path, const SynthOptions& options, bool replaceExisting) {

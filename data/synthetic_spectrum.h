@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "data/spectrum_bytes.h"
+
 namespace orrimap {
 
 struct SynthOptions {
@@ -18,7 +20,7 @@ struct SynthOptions {
   std::uint64_t seed = 1;
 };
 
-constexpr int kSynthHeaderBytes = 128;
+constexpr int kSynthHeaderBytes = static_cast<int>(kHeaderBlockBytes);
 
 // The 128 header bytes: "ORRIMAP synthetic spectrum nsets=.. nhts=.. seed=.." padded with
 // spaces.

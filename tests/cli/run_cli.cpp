@@ -7,11 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <stdexcept>
 #include <system_error>
 
 extern char** environ;
@@ -83,55 +78,6 @@ CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::pa
     if (errno != EINTR) Fail("waitpid");
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
-}
-
-TempDir::TempDir() {
-  std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() /
-          ("orrimap-cli-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-void AppendBigEndian(std::vector<std::uint8_t>& bytes, float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(std::uint8_t(bits >> shift));
-}
-
-std::vector<std::uint8_t> SpectrumBytes(int records, float fill, const std::vector<PointValue>& changes,
-                                        bool header) {
-  std::vector<float> values(std::size_t(records) * 256, fill);
-  for (const PointValue& c : changes)
-    values.at(std::size_t(c.record - 1) * 256 + std::size_t(c.point - 1)) = c.value;
-  std::vector<std::uint8_t> bytes;
-  if (header) bytes.assign(128, ' ');
-  for (float v : values) AppendBigEndian(bytes, v);
-  return bytes;
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-  WriteBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-  const std::string text = ReadText(path);
-  return {text.begin(), text.end()};
 }
 
 }  // namespace orrimap::cli_test

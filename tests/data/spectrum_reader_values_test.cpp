@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "data/load_messages.h"
 #include "data/spectrum_reader.h"
 #include "data/spectrum_statistics.h"
 #include "spectrum_fixture.h"
+#include "tests/support/random.h"
 
 namespace orrimap {
 namespace {
@@ -272,21 +272,22 @@ TEST(SpectrumReaderValues, MatchesValueByValueLoadBitForBit) {
       0xFE967699, 0x7E96769A, 0xFE96769A, 0x7F7FFFFF, 0xFF7FFFFF, 0x7F800000, 0xFF800000,
       0x00000001, 0x80000001, 0x007FFFFF, 0x00800000, 0xC0200000, 0x7E967698,
   };
-  std::mt19937 rng(12345);
+  test_support::Random rng(12345);
   TempDir dir;
   for (int trial = 0; trial < 120; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
-    const int nrec = 1 + static_cast<int>(rng() % 3);
+    const int nrec = 1 + static_cast<int>(rng.Below(3));
     // Mostly few distinct values, so that ties and zeros of both signs meet often.
-    const int distinct = 1 + static_cast<int>(rng() % 6);
+    const int distinct = 1 + static_cast<int>(rng.Below(6));
     std::vector<std::uint32_t> choices;
     for (int i = 0; i < distinct; ++i)
-      choices.push_back(rng() % 3 == 0 ? static_cast<std::uint32_t>(rng()) & 0xBFFFFFFF  // finite
-                                       : pool[rng() % std::size(pool)]);
+      choices.push_back(rng.Below(3) == 0 ? rng.Bits32() & 0xBFFFFFFF  // finite
+                                          : pool[rng.Below(std::size(pool))]);
     SpectrumFileContent content;
     content.header = trial % 2 == 1;
-    for (int i = 0; i < nrec * 256; ++i) content.words.push_back(choices[rng() % choices.size()]);
-    if (trial % 7 == 0) content.words[rng() % content.words.size()] = 0x7FC00000 | (rng() & 1u) << 31;
+    for (int i = 0; i < nrec * 256; ++i) content.words.push_back(choices[rng.Below(choices.size())]);
+    if (trial % 7 == 0)
+      content.words[rng.Below(content.words.size())] = 0x7FC00000 | (rng.Bits32() & 1u) << 31;
     const std::string file = testing::WriteSpectrum(dir, "r.dat", content);
 
     ReferenceLoad expected(content.words);

@@ -6,15 +6,17 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <system_error>
+
+#include "tests/support/spectrum_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace orrimap {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ReadBytes;
+using test_support::TempDir;
 
 constexpr int kPoints = 256;
 
@@ -35,28 +37,6 @@ std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
   }
   return hash;
 }
-
-std::vector<std::uint8_t> ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("orrimap-synth-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
 
 TEST(SyntheticSpectrum, FileSizeIsRecordsTimes1024PlusOptionalHeader) {
   struct Case {
@@ -192,7 +172,7 @@ TEST(SyntheticSpectrum, WriteCreatesTheFileAndReplacesOnlyWhenAsked) {
   const fs::path path = dir / "synth.dat";
   const SynthOptions first{2, 2, false, 1};
   WriteSyntheticSpectrumFile(path.string(), first);
-  EXPECT_EQ(ReadAll(path), SyntheticSpectrumFile(first));
+  EXPECT_EQ(ReadBytes(path), SyntheticSpectrumFile(first));
 
   const SynthOptions second{2, 2, true, 2};
   try {
@@ -201,10 +181,10 @@ TEST(SyntheticSpectrum, WriteCreatesTheFileAndReplacesOnlyWhenAsked) {
   } catch (const std::system_error& e) {
     EXPECT_EQ(e.code(), std::errc::file_exists);
   }
-  EXPECT_EQ(ReadAll(path), SyntheticSpectrumFile(first));
+  EXPECT_EQ(ReadBytes(path), SyntheticSpectrumFile(first));
 
   WriteSyntheticSpectrumFile(path.string(), second, true);
-  EXPECT_EQ(ReadAll(path), SyntheticSpectrumFile(second));
+  EXPECT_EQ(ReadBytes(path), SyntheticSpectrumFile(second));
 }
 
 TEST(SyntheticSpectrum, WriteIntoMissingFolderThrowsWithTheSystemsReason) {

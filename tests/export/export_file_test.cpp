@@ -8,8 +8,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -17,6 +15,8 @@
 #include "export/export_file.h"
 #include "export/export_messages.h"
 #include "export/export_test_support.h"
+#include "tests/support/spectrum_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace orrimap {
 namespace {
@@ -25,15 +25,8 @@ namespace fs = std::filesystem;
 using export_test::Fill;
 using export_test::StringSink;
 using export_test::Tagged;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test_support::ReadText;
+using test_support::WriteText;
 
 int OpenDescriptors() {
   int n = 0;
@@ -44,16 +37,12 @@ int OpenDescriptors() {
 class ExportAsciiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "orrimap_export_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     Fill(ds_, 15, 15, Tagged);
     options_.SaveFileName = (dir_ / "run1.ASC").string();
     options_.Region = TSaveRegion::srOneSet;
     options_.SetNo = 3;
     options_.Normalized = false;
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // The text the export should write for the current options.
   std::string Expected() {
@@ -67,7 +56,7 @@ class ExportAsciiTest : public ::testing::Test {
     return out.text;
   }
 
-  fs::path dir_;
+  test_support::TempDir dir_{"orrimap-export"};
   SpectrumDataSet ds_;
   TSaveOptions options_;
   RecordedMessages messages_{true};
@@ -79,7 +68,7 @@ TEST_F(ExportAsciiTest, WritesANewFileWithoutAsking) {
     options_.ByRow = byRow;
     options_.SaveFileName = (dir_ / (byRow ? "row.ASC" : "column.ASC")).string();
     EXPECT_EQ(ExportAscii(ds_, options_, messages_), ExportOutcome::Written);
-    EXPECT_EQ(ReadFile(options_.SaveFileName), Expected());
+    EXPECT_EQ(ReadText(options_.SaveFileName), Expected());
   }
   EXPECT_TRUE(messages_.questions.empty());
   EXPECT_TRUE(messages_.messages.empty());
@@ -101,21 +90,21 @@ TEST_F(ExportAsciiTest, NothingLoadedWritesNothing) {
 
 TEST_F(ExportAsciiTest, AnsweringNoLeavesTheFileByteForByte) {
   const std::string old = "old content\r\n\x01\xff";
-  WriteFile(options_.SaveFileName, old);
+  WriteText(options_.SaveFileName, old);
   messages_.SetAnswer(false);
   EXPECT_EQ(ExportAscii(ds_, options_, messages_), ExportOutcome::Declined);
   ASSERT_EQ(messages_.questions.size(), 1u);
   EXPECT_EQ(messages_.questions[0], "The file already exists.\r\nOverwrite?");
   EXPECT_TRUE(messages_.messages.empty());
-  EXPECT_EQ(ReadFile(options_.SaveFileName), old);
+  EXPECT_EQ(ReadText(options_.SaveFileName), old);
 }
 
 TEST_F(ExportAsciiTest, AnsweringYesReplacesTheFileAndTwoRunsAgree) {
-  WriteFile(options_.SaveFileName, std::string(100000, 'x'));
+  WriteText(options_.SaveFileName, std::string(100000, 'x'));
   EXPECT_EQ(ExportAscii(ds_, options_, messages_), ExportOutcome::Written);
-  std::string first = ReadFile(options_.SaveFileName);
+  std::string first = ReadText(options_.SaveFileName);
   EXPECT_EQ(ExportAscii(ds_, options_, messages_), ExportOutcome::Written);
-  EXPECT_EQ(ReadFile(options_.SaveFileName), first);
+  EXPECT_EQ(ReadText(options_.SaveFileName), first);
   EXPECT_EQ(first, Expected());
   EXPECT_EQ(messages_.questions.size(), 2u);
 }
@@ -136,7 +125,7 @@ TEST_F(ExportAsciiTest, ZeroDivisorFailsBeforeTheFileIsCreatedOrEmptied) {
     options_.ForceMinTo0 = c.force;
     options_.Region = TSaveRegion::srAllData;
     const std::string existing = (dir_ / "existing.ASC").string();
-    WriteFile(existing, "keep me");
+    WriteText(existing, "keep me");
     for (const std::string& name : {existing, (dir_ / "new.ASC").string()}) {
       options_.SaveFileName = name;
       try {
@@ -146,7 +135,7 @@ TEST_F(ExportAsciiTest, ZeroDivisorFailsBeforeTheFileIsCreatedOrEmptied) {
         EXPECT_STREQ(e.what(), export_messages::kZeroDivisor);
       }
     }
-    EXPECT_EQ(ReadFile(existing), "keep me");
+    EXPECT_EQ(ReadText(existing), "keep me");
     EXPECT_FALSE(fs::exists(dir_ / "new.ASC"));
     EXPECT_THROW(ExportAsciiToStdout(ds_, options_), ExportError);
   }
@@ -208,7 +197,7 @@ bool MakeUnwritable(const fs::path& path, bool unwritable) {
 }
 
 TEST_F(ExportAsciiTest, NoRightToWriteKeepsTheFile) {
-  WriteFile(options_.SaveFileName, "read only");
+  WriteText(options_.SaveFileName, "read only");
   if (!MakeUnwritable(options_.SaveFileName, true))
     GTEST_SKIP() << "cannot take the right to write away here";
   std::error_code code;
@@ -220,7 +209,7 @@ TEST_F(ExportAsciiTest, NoRightToWriteKeepsTheFile) {
   MakeUnwritable(options_.SaveFileName, false);
   EXPECT_TRUE(code == std::errc::permission_denied || code == std::errc::operation_not_permitted)
       << code.message();
-  EXPECT_EQ(ReadFile(options_.SaveFileName), "read only");
+  EXPECT_EQ(ReadText(options_.SaveFileName), "read only");
 }
 
 // A file size limit makes write(2) fail part way, as a full disk does.
@@ -248,7 +237,7 @@ TEST_F(ExportAsciiTest, WriteFailureKeepsTheTextWrittenBefore) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(code, std::errc::file_too_large);
   EXPECT_EQ(after, before);
-  EXPECT_EQ(ReadFile(options_.SaveFileName), expected.substr(0, limit));
+  EXPECT_EQ(ReadText(options_.SaveFileName), expected.substr(0, limit));
 }
 
 TEST_F(ExportAsciiTest, StdoutGetsTheSameBytesWithoutAQuestion) {
@@ -269,7 +258,7 @@ TEST_F(ExportAsciiTest, StdoutGetsTheSameBytesWithoutAQuestion) {
     }
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);
-    EXPECT_EQ(ReadFile(captured), Expected());
+    EXPECT_EQ(ReadText(captured), Expected());
   }
   EXPECT_TRUE(messages_.questions.empty());
 }

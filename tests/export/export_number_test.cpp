@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <random>
 #include <string>
 
 #include "export/export_number.h"
+#include "tests/support/random.h"
 
 namespace orrimap {
 namespace {
@@ -77,22 +77,21 @@ class FormatAgreement : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(failures_, 0) << "of " << checked_ << " values"; }
 
-  std::mt19937_64 rng_{20240601};
+  test_support::Random rng_{20240601};
   long checked_ = 0;
   int failures_ = 0;
 };
 
 TEST_F(FormatAgreement, FloatsOfEveryBitPattern) {
   for (int i = 0; i < 600000; ++i) {
-    auto f = std::bit_cast<float>(static_cast<std::uint32_t>(rng_()));
+    auto f = std::bit_cast<float>(rng_.Bits32());
     Check(f);
     Check(-static_cast<long double>(f));
   }
 }
 
 TEST_F(FormatAgreement, QuotientsOfFloatsAsTheExportFormsThem) {
-  std::uniform_real_distribution<double> decade(-40.0, 38.0);
-  auto randomFloat = [&] { return static_cast<float>(std::pow(10.0, decade(rng_))); };
+  auto randomFloat = [&] { return static_cast<float>(std::pow(10.0, rng_.Uniform(-40.0, 38.0))); };
   for (int i = 0; i < 300000; ++i) {
     float v = randomFloat(), lo = randomFloat(), hi = randomFloat();
     long double divisor = static_cast<long double>(hi) - static_cast<long double>(lo);
@@ -101,16 +100,14 @@ TEST_F(FormatAgreement, QuotientsOfFloatsAsTheExportFormsThem) {
     Check(static_cast<long double>(v) - static_cast<long double>(lo));
   }
   // Normalized values of one realistic data set: many share a small set of divisors.
-  std::uniform_real_distribution<float> data(0.0f, 1000.0f);
-  for (int i = 0; i < 200000; ++i) Check(static_cast<long double>(data(rng_)) / 997.25L);
+  for (int i = 0; i < 200000; ++i)
+    Check(static_cast<long double>(static_cast<float>(rng_.Uniform(0.0, 1000.0))) / 997.25L);
 }
 
 TEST_F(FormatAgreement, ValuesAtAndNextToRoundingHalves) {
-  std::uniform_int_distribution<long> sixDigits(100000, 999999);
-  std::uniform_int_distribution<int> exponent(-30, 30);
   for (int i = 0; i < 40000; ++i) {
-    long half = sixDigits(rng_) * 10 + 5;  // seven digits ending in 5: a half at the sixth
-    int e = exponent(rng_);
+    long half = rng_.Between(100000, 999999) * 10 + 5;  // seven digits ending in 5: a half at the sixth
+    const int e = static_cast<int>(rng_.Between(-30, 30));
     // The long double nearest the half, and its neighbours; exact where the half is representable.
     long double v = static_cast<long double>(half) * std::pow(10.0L, static_cast<long double>(e));
     CheckWithNeighbours(v, 3);
@@ -133,10 +130,9 @@ TEST_F(FormatAgreement, ValuesNextToPowersOfTen) {
 
 TEST_F(FormatAgreement, ExtremeLongDoubles) {
   // Random significands across the whole exponent range, subnormals included.
-  std::uniform_int_distribution<int> binaryExponent(-16445, 16383);
   for (int i = 0; i < 200000; ++i) {
-    long double m = static_cast<long double>(rng_() | (1ULL << 63)) / 18446744073709551616.0L;
-    Check(std::ldexp(m, binaryExponent(rng_)));
+    long double m = static_cast<long double>(rng_.Bits64() | (1ULL << 63)) / 18446744073709551616.0L;
+    Check(std::ldexp(m, static_cast<int>(rng_.Between(-16445, 16383))));
   }
   CheckWithNeighbours(Limits::denorm_min(), 3);
   CheckWithNeighbours(Limits::min(), 3);

@@ -20,8 +20,8 @@ namespace orrimap::export_test {
 inline void Fill(SpectrumDataSet& ds, int nsets, int nhts, const std::function<float(int, int)>& value) {
   RecordedMessages messages;
   if (!ds.AllocateRecords(nsets, nhts, messages)) throw std::runtime_error("allocation refused");
-  ds.MinVal = 1e38f;
-  ds.MaxVal = -1e38f;
+  ds.MinVal = kMinStart;
+  ds.MaxVal = kMaxStart;
   for (int r = 1; r <= ds.NRec; ++r)
     for (int p = 1; p <= 256; ++p) {
       float v = value(r, p);

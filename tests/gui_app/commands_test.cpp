@@ -80,7 +80,7 @@ TEST_F(Commands, CopyPutsAVectorPictureAndABitmapWithTheColourBarOnTheClipboard)
 
 TEST_F(Commands, PrintWritesOnePageOnTheWindowsPrinter) {
   Load(GridFile(225), 15, 15);
-  const QString file = dir_.filePath(QStringLiteral("print.pdf"));
+  const QString file = QString::fromStdString(dir_.File("print.pdf"));
   form_->Printer().setOutputFormat(QPrinter::PdfFormat);
   form_->Printer().setOutputFileName(file);
   QTest::mouseClick(C().PrintBtn, Qt::LeftButton);
@@ -102,7 +102,7 @@ TEST_F(Commands, PrintWithoutAPrinterSaysHowToChooseOneAndLaterPrintsToTheChosen
   EXPECT_NE(failures_[0].find("Printer Setup"), std::string::npos) << failures_[0];
 
   // The refusal must not spoil the printer: a file chosen afterwards is printed to.
-  const QString file = dir_.filePath(QStringLiteral("later.pdf"));
+  const QString file = QString::fromStdString(dir_.File("later.pdf"));
   form_->Printer().setOutputFileName(file);
   failures_.clear();
   QTest::mouseClick(C().PrintBtn, Qt::LeftButton);

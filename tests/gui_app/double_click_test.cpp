@@ -15,8 +15,9 @@ class DoubleClick : public MainFormTest {
     MainFormTest::SetUp();
     // Two data sets of 15 heights; the last cell (record 30, point 256) holds 2.5. It is
     // drawn last, so the visible corner of it in the plot area's top right is its own.
-    const std::string file =
-        WriteSpectrum(dir_, "dbl.tl", 30, [](int r, int p) { return r == 30 && p == 256 ? 2.5f : 1.0f; });
+    const std::string file = WriteSpectrum(dir_, "dbl.tl", SpectrumFileContent::Of(30, [](int r, int p) {
+                                             return r == 30 && p == 256 ? 2.5f : 1.0f;
+                                           }));
     Load(file, 2, 15);
     ASSERT_TRUE(Data().IsLoaded());
     TMainChart* chart = form_->MainChart();

@@ -73,7 +73,7 @@ TEST_F(LoadSequence, TakesColourSetScalingAndForceMinFromTheControls) {
 
 TEST_F(LoadSequence, AFailedLoadStopsWithItsMessageAndLeavesEmptyRows) {
   Load(GridFile(225), 15, 15);
-  Load(dir_.filePath(QStringLiteral("missing.tl")).toStdString(), 3, 5);
+  Load(dir_.File("missing.tl"), 3, 5);
   EXPECT_EQ(messages_.messages, std::vector<std::string>{load_messages::kNoFile});
   EXPECT_EQ(statuses_, (std::vector<Status>{{"Loading Tolva..", kBlue}}));
   EXPECT_EQ(C().NRecEdit->text(), QStringLiteral("15"));

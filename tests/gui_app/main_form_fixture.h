@@ -64,8 +64,9 @@ class MainFormTest : public ::testing::Test {
 
   // A file of nsets x nhts records; point p of record r holds r + p / 1000.
   std::string GridFile(int records, const std::string& name = "grid.tl") {
-    return WriteSpectrum(dir_, name, records,
-                         [](int r, int p) { return static_cast<float>(r + p / 1000.0); });
+    return WriteSpectrum(dir_, name, SpectrumFileContent::Of(records, [](int r, int p) {
+                           return static_cast<float>(r + p / 1000.0);
+                         }));
   }
 
   void Load(const std::string& file, int nsets, int nhts) {
@@ -76,7 +77,7 @@ class MainFormTest : public ::testing::Test {
     QTest::mouseClick(C().LoadBtn, Qt::LeftButton);
   }
 
-  QTemporaryDir dir_;
+  TempDir dir_;
   RecordedMessages messages_;
   std::unique_ptr<TMainForm> form_;
   std::vector<Status> statuses_;

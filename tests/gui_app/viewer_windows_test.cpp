@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -26,8 +25,9 @@ class ViewerWindowsTest : public ::testing::Test {
   void TearDown() override { w_.CSForm.hide(); }
 
   void Load(int nsets, int nhts) {
-    const std::string file = WriteSpectrum(dir_, "run1.tl", nsets * nhts,
-                                           [](int r, int p) { return static_cast<float>(r * 10 + p); });
+    const std::string file = WriteSpectrum(
+        dir_, "run1.tl",
+        SpectrumFileContent::Of(nsets * nhts, [](int r, int p) { return static_cast<float>(r * 10 + p); }));
     const MainFormControls& c = w_.MainForm.Controls();
     c.FNameEdit->setText(QString::fromStdString(file));
     c.NSetsEdit->setValue(nsets);
@@ -40,7 +40,7 @@ class ViewerWindowsTest : public ::testing::Test {
     return w_.CSForm.findChild<QLineEdit*>(QString::fromLatin1(name))->text();
   }
 
-  QTemporaryDir dir_;
+  TempDir dir_;
   RecordedMessages messages_;
   ViewerWindows w_{messages_};
 };
@@ -95,7 +95,7 @@ TEST_F(ViewerWindowsTest, SaveAsAsciiShowsTheDialogWithTheDefaultName) {
   });
   QTest::mouseClick(w_.MainForm.Controls().SaveAsciiBtn, Qt::LeftButton);
   EXPECT_TRUE(wasModal);
-  EXPECT_EQ(shownName, dir_.filePath(QStringLiteral("run1.ASC")));
+  EXPECT_EQ(shownName, QString::fromStdString(dir_.File("run1.ASC")));
   EXPECT_FALSE(w_.SaveAsciiDlg.isVisible());
 }
 

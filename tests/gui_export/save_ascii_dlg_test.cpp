@@ -4,21 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "gui/GuiMessages.h"
 #include "gui/OrrimapApplication.h"
@@ -27,20 +23,14 @@
 #include "gui/RadioGroup.h"
 #include "export/ui/TSaveAsciiDlg.h"
 #include "gui_support/fake_main_form.h"
+#include "tests/support/spectrum_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace orrimap {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test_support::ReadText;
+using test_support::WriteText;
 
 int OpenDescriptors() {
   int n = 0;
@@ -51,7 +41,6 @@ int OpenDescriptors() {
 class SaveAsciiDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(tmp.isValid());
     SetFailurePresenter([this](const QString& text) { failures << text; });
   }
   void TearDown() override { SetFailurePresenter({}); }
@@ -68,15 +57,13 @@ class SaveAsciiDlgTest : public ::testing::Test {
   void Select(const char* group, int item) { Get<RadioGroup>(group)->Item(item)->click(); }
   int Selected(const char* group) { return Get<RadioGroup>(group)->ItemIndex(); }
   void Save() { Get<QPushButton>("SaveBtn")->click(); }
-  std::string Path(const char* name) {
-    return QDir(tmp.path()).filePath(QString::fromLatin1(name)).toStdString();
-  }
+  std::string Path(const char* name) { return tmp.File(name); }
   void ShowAgain() {
     dlg.hide();
     dlg.show();
   }
 
-  QTemporaryDir tmp;
+  test_support::TempDir tmp;
   FakeMainForm main;
   RecordedMessages messages;
   TSaveAsciiDlg dlg{main, messages};
@@ -261,25 +248,25 @@ TEST_F(SaveAsciiDlgTest, SaveWritesWhatTheCoreWritesForTheControlsAsTheyStand) {
   expected.ForceMinTo0 = true;
   RecordedMessages direct;
   ASSERT_EQ(ExportAscii(main.ds, expected, direct), ExportOutcome::Written);
-  const std::string written = ReadFile(Path("dialog.asc"));
+  const std::string written = ReadText(Path("dialog.asc"));
   EXPECT_EQ(written.size(), 256u * (15 * 15 + 2));
-  EXPECT_EQ(written, ReadFile(Path("direct.asc")));
+  EXPECT_EQ(written, ReadText(Path("direct.asc")));
 }
 
 TEST_F(SaveAsciiDlgTest, OverwriteAnsweredNoLeavesTheFileAsItWas) {
   main.Load(2, 2);
   messages.SetAnswer(false);
-  WriteFile(Path("old.asc"), "keep\r\nme");
+  WriteText(Path("old.asc"), "keep\r\nme");
   dlg.show();
   NameEdit()->setText(QString::fromStdString(Path("old.asc")));
   Save();
   EXPECT_EQ(messages.questions, std::vector<std::string>{export_messages::kOverwrite});
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_TRUE(failures.isEmpty());
-  EXPECT_EQ(ReadFile(Path("old.asc")), "keep\r\nme");
+  EXPECT_EQ(ReadText(Path("old.asc")), "keep\r\nme");
   messages.SetAnswer(true);
   Save();
-  EXPECT_EQ(ReadFile(Path("old.asc")).size(), 3842u);
+  EXPECT_EQ(ReadText(Path("old.asc")).size(), 3842u);
   EXPECT_EQ(messages.messages, std::vector<std::string>{export_messages::kSaved});
 }
 
@@ -299,12 +286,12 @@ TEST_F(SaveAsciiDlgTest, SaveBeforeAnyLoadIsReportedAndWritesNothing) {
 TEST_F(SaveAsciiDlgTest, NormalizedWithADivisorOfZeroIsReportedAndTheFileKept) {
   main.Load(1, 1);
   main.ds.MinVal = main.ds.MaxVal;  // "force min. to 0" ticked: max. - min. is 0
-  WriteFile(Path("old.asc"), "old text");
+  WriteText(Path("old.asc"), "old text");
   dlg.show();
   NameEdit()->setText(QString::fromStdString(Path("old.asc")));
   Save();
   EXPECT_EQ(failures, QStringList{MessageBoxText(export_messages::kZeroDivisor)});
-  EXPECT_EQ(ReadFile(Path("old.asc")), "old text");
+  EXPECT_EQ(ReadText(Path("old.asc")), "old text");
   EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -354,7 +341,7 @@ TEST_F(SaveAsciiDlgTest, FileButtonStartsFromItsLastNameAndFillsTheEdit) {
       }
     });
   };
-  const QString chosen = QDir(tmp.path()).filePath(QStringLiteral("chosen"));
+  const QString chosen = QString::fromStdString(Path("chosen"));
   answer(chosen);
   Get<QToolButton>("FileBtn")->click();
   EXPECT_EQ(NameEdit()->text(), chosen + ".asc");  // the extension added

@@ -122,8 +122,8 @@ TEST_F(ColorBarPicture, IsInTheSvgOfTheClipboardCopy) {
 
 TEST_F(ColorBarPicture, PrintoutIsWrittenAsOnePdfPage) {
   auto chart = ShownChart(QSize(441, 480));
-  QTemporaryDir dir;
-  const QString file = dir.filePath(QStringLiteral("printout.pdf"));
+  TempDir dir;
+  const QString file = QString::fromStdString(dir.File("printout.pdf"));
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(file);

@@ -1,45 +1,26 @@
 #pragma once
 // Shared by the window tests of the map and of the main window: spectrum files written byte by
-// byte into a temporary folder, a chart brought to a given plot-area size, mouse drags, and
-// pixels of a chart picture.
+// byte into a temporary folder (the shared test support), a chart brought to a given plot-area
+// size, mouse drags, and pixels of a chart picture.
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "map/map_geometry.h"
 #include "map/palette.h"
 #include "map/ui/TMainChart.h"
+#include "tests/support/spectrum_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace orrimap::gui_test {
 
-// A spectrum file of `records` records whose point p of record r holds value(r, p), written
-// big-endian (3F 80 00 00 is 1.0), optionally after a 128-byte header block.
-inline std::string WriteSpectrum(const QTemporaryDir& dir, const std::string& name, int records,
-                                 const std::function<float(int r, int p)>& value, bool header = false) {
-  const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
-  std::ofstream out(path, std::ios::binary);
-  if (header) out << std::string(128, ' ');
-  for (int r = 1; r <= records; ++r) {
-    for (int p = 1; p <= kPointsPerRecord; ++p) {
-      const float v = value(r, p);
-      std::uint32_t bits;
-      std::memcpy(&bits, &v, 4);
-      const char bytes[4] = {static_cast<char>(bits >> 24), static_cast<char>(bits >> 16),
-                             static_cast<char>(bits >> 8), static_cast<char>(bits)};
-      out.write(bytes, 4);
-    }
-  }
-  if (!out) throw std::runtime_error("cannot write " + path);
-  return path;
-}
+using test_support::SpectrumFileContent;
+using test_support::TempDir;
+using test_support::WriteSpectrum;
 
 // Sizes the chart so that its plot area, as laid out by a replot, is exactly `area`.
 inline void SetPlotArea(TMainChart* chart, QSize area) {

@@ -19,19 +19,20 @@ class MapPictureTest : public ::testing::Test {
   void SetUp() override {
     // Two data sets of two heights; every value 1 except one maximum, so that almost every
     // cell takes palette entry 0.
-    const std::string file =
-        WriteSpectrum(dir_, "map.tl", 4, [](int r, int p) { return r == 4 && p == 256 ? 100.0f : 1.0f; });
+    const std::string file = WriteSpectrum(dir_, "map.tl", SpectrumFileContent::Of(4, [](int r, int p) {
+                                             return r == 4 && p == 256 ? 100.0f : 1.0f;
+                                           }));
     RecordedMessages messages;
     ASSERT_TRUE(ds_.AllocateRecords(2, 2, messages));
     ASSERT_TRUE(LoadSpectrumFile(ds_, LoadRequest{file}, messages));
   }
 
-  QTemporaryDir dir_;
+  TempDir dir_;
   SpectrumDataSet ds_;
 };
 
 TEST_F(MapPictureTest, PngHasTheSizeTheCellsAndTheColourBar) {
-  const QString out = dir_.filePath(QStringLiteral("map.png"));
+  const QString out = QString::fromStdString(dir_.File("map.png"));
   MapPictureOptions options;
   options.colorSet = 7;  // entry 0 white, entry 255 red
   options.size = QSize(800, 500);
@@ -59,7 +60,7 @@ TEST_F(MapPictureTest, PngHasTheSizeTheCellsAndTheColourBar) {
 TEST_F(MapPictureTest, SvgAndPdfAreWritten) {
   for (const char* name : {"map.svg", "map.PDF"}) {
     SCOPED_TRACE(name);
-    const QString out = dir_.filePath(QString::fromLatin1(name));
+    const QString out = QString::fromStdString(dir_.File(name));
     RenderMapPicture(ds_, MapPictureOptions{}, out);
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -68,7 +69,7 @@ TEST_F(MapPictureTest, SvgAndPdfAreWritten) {
 }
 
 TEST_F(MapPictureTest, AnUnwritableFileIsAFailureNamingIt) {
-  const QString out = dir_.filePath(QStringLiteral("no/such/folder/map.png"));
+  const QString out = QString::fromStdString(dir_.File("no/such/folder/map.png"));
   try {
     RenderMapPicture(ds_, MapPictureOptions{}, out);
     FAIL() << "no failure";

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "map/intensity_scaling.h"
 #include "scaling_fixture.h"
+#include "tests/support/random.h"
 
 namespace orrimap {
 namespace {
@@ -143,13 +143,11 @@ TEST(IntensityScalingFastTest, RandomDataSetsOverManyDecades) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::mt19937 rng(c.seed);
-    std::uniform_real_distribution<double> decade(c.lowDecade, c.highDecade);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    test_support::Random rng(c.seed);
     std::vector<float> values(static_cast<std::size_t>(c.records) * kPointsPerRecord);
     for (float& v : values) {
-      const double u = unit(rng);
-      v = static_cast<float>(std::pow(10.0, decade(rng)));
+      const double u = rng.Unit();
+      v = static_cast<float>(std::pow(10.0, rng.Uniform(c.lowDecade, c.highDecade)));
       if (u < c.zeroShare)
         v = 0.0f;
       else if (u < c.zeroShare + c.negativeShare)
@@ -184,7 +182,7 @@ TEST(IntensityScalingFastTest, InfinitiesAndNotANumberAmongFiniteData) {
       {1, std::nanf(""), 1000},
       {1, 10, std::nanf("")},
       {0, 0, 0},
-      {5, 1.0e38f, 5},
+      {5, kNoSecondMin, 5},
   };
   for (const Stats& s : statsCases) {
     SCOPED_TRACE("MinVal " + std::to_string(s.min) + " SecondMinVal " + std::to_string(s.second) +

@@ -92,8 +92,8 @@ TEST(IntensityScalingTest, EdgeCasesInsideTheDomain) {
       {"minimum 0, Log10 checked", kLogChecked, {0, 1, 1000}, {0, 1, 50, 500, 1000}, {0, 0, 144, 229, 255}},
       {"minimum 0, Linear checked", kLinearChecked, {0, 1, 1000}, {500}, {127}},
       {"minimum 0, Linear unchecked", kLinearUnchecked, {0, 1, 1000}, {500}, {127}},
-      {"all values 5, Linear unchecked", kLinearUnchecked, {5, 1.0e38f, 5}, {5, 5}, {255, 255}},
-      {"all values 5, Log10 unchecked", kLogUnchecked, {5, 1.0e38f, 5}, {5, 5}, {0, 0}},
+      {"all values 5, Linear unchecked", kLinearUnchecked, {5, kNoSecondMin, 5}, {5, 5}, {255, 255}},
+      {"all values 5, Log10 unchecked", kLogUnchecked, {5, kNoSecondMin, 5}, {5, 5}, {0, 0}},
       {"-3 truncates to 0, Linear unchecked", kLinearUnchecked, {-3, 10, 1000}, {-3, 10}, {0, 2}},
       {"only the maximum reaches 255",
        kLinearChecked,
@@ -124,8 +124,8 @@ TEST(IntensityScalingTest, OutOfDomainDataStaysWithinThePalette) {
   };
   const Case cases[] = {
       // R = 0: 0 / 0 for every cell.
-      {"all values equal, Linear checked", kLinearChecked, {5, 1.0e38f, 5}, {5}, {0}},
-      {"all values equal, Log10 checked", kLogChecked, {5, 1.0e38f, 5}, {5}, {0}},
+      {"all values equal, Linear checked", kLinearChecked, {5, kNoSecondMin, 5}, {5}, {0}},
+      {"all values equal, Log10 checked", kLogChecked, {5, kNoSecondMin, 5}, {5}, {0}},
       // A = 0: the maximum's cell would divide 0 by 0.
       {"two values, Log10 checked", kLogChecked, {10, 1000, 1000}, {10, 1000}, {0, 0}},
       // A is the logarithm of 0 or of a negative number.

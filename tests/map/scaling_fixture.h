@@ -19,15 +19,15 @@ struct Stats {
 };
 
 // The statistics a load works out: minimum, maximum, and the smallest value above the minimum
-// and below 1.0e38 (1.0e38 when there is none).
+// and below kNoSecondMin (1.0e38), or kNoSecondMin when there is none.
 inline Stats StatsOf(const std::vector<float>& values) {
-  Stats s{values.at(0), 1.0e38f, values.at(0)};
+  Stats s{values.at(0), kNoSecondMin, values.at(0)};
   for (float v : values) {
     if (v < s.min) s.min = v;
     if (v > s.max) s.max = v;
   }
   for (float v : values)
-    if (v > s.min && v < 1.0e38f && v < s.second) s.second = v;
+    if (v > s.min && v < kNoSecondMin && v < s.second) s.second = v;
   return s;
 }
 
