@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+
+#include "map/map_raster.h"
 
 namespace orrimap {
+
+// The colours of the cells go to the raster as they are kept.
+static_assert(std::is_same_v<QRgb, std::uint32_t>);
 
 namespace {
 // Each row has a colour of its own, used by cells that have not been coloured yet; neighbouring
@@ -135,39 +142,6 @@ QRect MapPlottable::DrawArea() const {
   return clipRect().translated(0, -1);
 }
 
-void MapPlottable::draw(QCPPainter* painter) {
-  if (!mKeyAxis || !mValueAxis || rows_.empty()) return;
-  const QRect area = DrawArea();
-  if (area.isEmpty()) return;
-  QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
-  if (!DrawByScanlines(image, area)) {
-    image.fill(Qt::transparent);
-    DrawCellByCell(image, area);
-  }
-  // Without antialiasing the image lands on whole pixels, where the hit test expects it.
-  painter->setAntialiasing(false);
-  painter->drawImage(area.topLeft(), image);
-}
-
-void MapPlottable::DrawCellByCell(QImage& image, const QRect& area) const {
-  QRect cell;
-  for (const Row& row : rows_) {
-    const std::size_t n = row.x.size();
-    for (std::size_t k = 0; k < n; ++k) {
-      if (!CellPixels(row.x[k], row.y[k], area, cell)) continue;
-      const QRect visible = cell.intersected(area);
-      if (visible.isEmpty()) continue;
-      const QRgb c = row.color[k] == kNoColor ? row.own : row.color[k];
-      const int left = visible.left() - area.left();
-      const int width = visible.width();
-      for (int yy = visible.top(); yy <= visible.bottom(); ++yy) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(yy - area.top()));
-        std::fill_n(line + left, width, c);
-      }
-    }
-  }
-}
-
 namespace {
 // A pixel coordinate rounded as the cells are placed, kept far inside the int range for
 // points far off the plot.
@@ -177,119 +151,60 @@ int PixelOf(double pixel) {
   if (!(pixel < kFar)) return static_cast<int>(kFar);
   return qRound(pixel);
 }
-
-QRgb ColorOfCell(QRgb own, QRgb c) { return c == 0 ? own : c; }
-
-// Writes a scanline from one row whose cell centres xs (relative to the line) never decrease:
-// the cells from last to first, each only where no later cell lies, and nothing (transparent)
-// where no cell lies. Every pixel is written once. Returns the pixels covered.
-int FillLineFromOrderedRow(QRgb* out, int width, const int* xs, const QRgb* colors, QRgb own, int n, int hw) {
-  int limit = width;  // pixels from here on are written
-  int covered = 0;
-  for (int k = n - 1; k >= 0 && limit > 0; --k) {
-    const int x0 = xs[k] - hw;
-    if (x0 >= limit) continue;  // under the later cells, or off the right
-    const int hi = std::min(xs[k] + hw, limit - 1);
-    if (hi < 0) break;  // this and every earlier cell lie off the left
-    std::fill(out + hi + 1, out + limit, QRgb{0});
-    const int lo = std::max(x0, 0);
-    std::fill(out + lo, out + hi + 1, ColorOfCell(own, colors[k]));
-    covered += hi - lo + 1;
-    limit = lo;
-  }
-  std::fill(out, out + limit, QRgb{0});
-  return covered;
-}
-
-// Adds a row's cells, from last to first, where the scanline is still uncovered (0).
-int FillUncovered(QRgb* out, int width, const int* xs, const QRgb* colors, QRgb own, int n, int hw) {
-  int covered = 0;
-  for (int k = n - 1; k >= 0; --k) {
-    const int lo = std::max(xs[k] - hw, 0);
-    const int hi = std::min(xs[k] + hw, width - 1);
-    const QRgb c = ColorOfCell(own, colors[k]);
-    for (int x = lo; x <= hi; ++x) {
-      if (out[x] == 0) {
-        out[x] = c;
-        ++covered;
-      }
-    }
-  }
-  return covered;
-}
 }  // namespace
 
-bool MapPlottable::DrawByScanlines(QImage& image, const QRect& area) const {
-  const int hw = size_.horizontal;
-  const int hh = size_.vertical;
-  const int width = area.width();
-  // The rows that hold points, each a horizontal line; their screen rows never go down as the
-  // row number goes up, so the rows over a scanline are one run of neighbours.
-  std::vector<const Row*> rows;
-  std::vector<int> py;
-  std::vector<int> xsOf;  // which set of pixel columns each row uses
-  std::vector<std::vector<int>> xsets;
-  std::vector<bool> ordered;
-  rows.reserve(rows_.size());
-  for (const Row& row : rows_) {
-    if (row.x.empty()) continue;
-    const double y = row.y.front();
-    for (double v : row.y)
-      if (v != y) return false;
-    const int p = PixelOf(mValueAxis->coordToPixel(y));
-    if (!py.empty() && p > py.back()) return false;
-    if (rows.empty() || row.x != rows.back()->x) {
-      std::vector<int> xs(row.x.size());
-      bool rising = true;
-      for (std::size_t k = 0; k < row.x.size(); ++k) {
-        xs[k] = PixelOf(mKeyAxis->coordToPixel(row.x[k])) - area.left();
-        rising = rising && (k == 0 || xs[k] >= xs[k - 1]);
-      }
-      xsets.push_back(std::move(xs));
-      ordered.push_back(rising);
-    }
-    rows.push_back(&row);
-    py.push_back(p);
-    xsOf.push_back(static_cast<int>(xsets.size()) - 1);
-  }
+// The cells' pixel centres relative to the draw area, row by row; the rows point into the
+// columns and lines held here.
+struct MapPlottable::PixelCentres {
+  std::vector<std::vector<int>> columns;  // one set for each run of rows with the same X values
+  std::vector<std::vector<int>> lines;    // one set for each row that is not level
+  std::vector<RasterRow> rows;
+};
 
-  const int n = static_cast<int>(rows.size());
-  int top = n - 1;   // the last row whose cells reach down to the scanline
-  int bottom = n;    // the first row whose cells reach up to it
-  int fullRow = -1;  // the row that alone filled the previous scanline
-  const QRgb* previous = nullptr;
-  for (int iy = 0; iy < area.height(); ++iy) {
-    const int y = area.top() + iy;
-    while (top >= 0 && py[static_cast<std::size_t>(top)] < y - hh) --top;
-    while (bottom > 0 && py[static_cast<std::size_t>(bottom - 1)] <= y + hh) --bottom;
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(iy));
-    if (bottom > top) {  // no row reaches this scanline
-      std::fill(out, out + width, QRgb{0});
-      fullRow = -1;
+MapPlottable::PixelCentres MapPlottable::CentresIn(const QRect& area) const {
+  PixelCentres centres;
+  centres.columns.reserve(rows_.size());
+  centres.lines.reserve(rows_.size());
+  centres.rows.reserve(rows_.size());
+  const Row* previous = nullptr;  // the last row that holds points
+  for (const Row& row : rows_) {
+    RasterRow& out = centres.rows.emplace_back();
+    out.colors = row.color;
+    out.own = row.own;
+    if (row.x.empty()) continue;
+    // Rows of a load share their X values: their columns are worked out once.
+    if (previous == nullptr || row.x != previous->x) {
+      std::vector<int>& xs = centres.columns.emplace_back(row.x.size());
+      for (std::size_t k = 0; k < row.x.size(); ++k)
+        xs[k] = PixelOf(mKeyAxis->coordToPixel(row.x[k])) - area.left();
+    }
+    out.xs = centres.columns.back();
+    previous = &row;
+    const double y = row.y.front();
+    if (std::all_of(row.y.begin(), row.y.end(), [y](double v) { return v == y; })) {
+      out.y = PixelOf(mValueAxis->coordToPixel(y)) - area.top();
       continue;
     }
-    if (top == fullRow) {
-      std::copy(previous, previous + width, out);
-      previous = out;
-      continue;
-    }
-    int covered = 0;
-    for (int i = top; i >= bottom && covered < width; --i) {
-      const Row& row = *rows[static_cast<std::size_t>(i)];
-      const auto set = static_cast<std::size_t>(xsOf[static_cast<std::size_t>(i)]);
-      const int* xs = xsets[set].data();
-      const int count = static_cast<int>(row.x.size());
-      if (i == top && ordered[set]) {
-        covered = FillLineFromOrderedRow(out, width, xs, row.color.data(), row.own, count, hw);
-      } else {
-        if (i == top) std::fill(out, out + width, QRgb{0});
-        covered += FillUncovered(out, width, xs, row.color.data(), row.own, count, hw);
-      }
-      if (i == top) fullRow = covered == width ? top : -1;
-    }
-    previous = out;
+    std::vector<int>& ys = centres.lines.emplace_back(row.y.size());
+    for (std::size_t k = 0; k < row.y.size(); ++k)
+      ys[k] = PixelOf(mValueAxis->coordToPixel(row.y[k])) - area.top();
+    out.ys = ys;
   }
-  return true;
+  return centres;
+}
+
+void MapPlottable::draw(QCPPainter* painter) {
+  if (!mKeyAxis || !mValueAxis || rows_.empty()) return;
+  const QRect area = DrawArea();
+  if (area.isEmpty()) return;
+  QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+  const PixelCentres centres = CentresIn(area);
+  const PixelRows pixels{reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
+                         image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb))};
+  RasterizeCells(pixels, centres.rows, size_);
+  // Without antialiasing the image lands on whole pixels, where the hit test expects it.
+  painter->setAntialiasing(false);
+  painter->drawImage(area.topLeft(), image);
 }
 
 void MapPlottable::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const {

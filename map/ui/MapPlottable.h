@@ -87,11 +87,9 @@ class MapPlottable : public QCPAbstractPlottable {
   // Pixel rectangle of a cell in widget coordinates (inclusive bounds); false when the point
   // lies so far off that no part of it can be on the plot.
   bool CellPixels(double x, double y, const QRect& area, QRect& cell) const;
-  // Writes the cells into the image of the plot area. The scanline way writes every pixel
-  // once, the topmost cell first; it serves maps whose rows are horizontal lines rising on the
-  // screen in row order (every map a load makes). The cell-by-cell way serves any other.
-  bool DrawByScanlines(QImage& image, const QRect& area) const;
-  void DrawCellByCell(QImage& image, const QRect& area) const;
+  // The pixel centres of the cells in the draw area, as the raster of the map takes them.
+  struct PixelCentres;
+  PixelCentres CentresIn(const QRect& area) const;
 
   std::vector<Row> rows_;
   CellSize size_;

@@ -1,0 +1,142 @@
+#include "map/map_raster.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orrimap {
+
+namespace {
+using Pixel = std::uint32_t;
+
+Pixel ColorOfCell(Pixel own, Pixel c) { return c == 0 ? own : c; }
+
+// Writes a scanline from one row whose cell centres xs never decrease: the cells from last to
+// first, each only where no later cell lies, and nothing (0) where no cell lies. Every pixel is
+// written once. Returns the pixels covered.
+int FillLineFromOrderedRow(Pixel* out, int width, const RasterRow& row, int hw) {
+  const int* xs = row.xs.data();
+  int limit = width;  // pixels from here on are written
+  int covered = 0;
+  for (int k = static_cast<int>(row.xs.size()) - 1; k >= 0 && limit > 0; --k) {
+    const int x0 = xs[k] - hw;
+    if (x0 >= limit) continue;  // under the later cells, or off the right
+    const int hi = std::min(xs[k] + hw, limit - 1);
+    if (hi < 0) break;  // this and every earlier cell lie off the left
+    std::fill(out + hi + 1, out + limit, Pixel{0});
+    const int lo = std::max(x0, 0);
+    std::fill(out + lo, out + hi + 1, ColorOfCell(row.own, row.colors[static_cast<std::size_t>(k)]));
+    covered += hi - lo + 1;
+    limit = lo;
+  }
+  std::fill(out, out + limit, Pixel{0});
+  return covered;
+}
+
+// Adds a row's cells, from last to first, where the scanline is still uncovered (0).
+int FillUncovered(Pixel* out, int width, const RasterRow& row, int hw) {
+  int covered = 0;
+  for (int k = static_cast<int>(row.xs.size()) - 1; k >= 0; --k) {
+    const auto i = static_cast<std::size_t>(k);
+    const int lo = std::max(row.xs[i] - hw, 0);
+    const int hi = std::min(row.xs[i] + hw, width - 1);
+    const Pixel c = ColorOfCell(row.own, row.colors[i]);
+    for (int x = lo; x <= hi; ++x) {
+      if (out[x] == 0) {
+        out[x] = c;
+        ++covered;
+      }
+    }
+  }
+  return covered;
+}
+
+// The rows that hold cells, when each is level and their lines never go down as the rows go
+// on; none otherwise. `ordered` tells for each whether its centres never decrease.
+bool LevelRowsRising(std::span<const RasterRow> all, std::vector<const RasterRow*>& rows,
+                     std::vector<bool>& ordered) {
+  rows.reserve(all.size());
+  ordered.reserve(all.size());
+  for (const RasterRow& row : all) {
+    if (row.xs.empty()) continue;
+    if (!row.ys.empty()) return false;
+    if (!rows.empty() && row.y > rows.back()->y) return false;
+    const bool shared =
+        !rows.empty() && row.xs.data() == rows.back()->xs.data() && row.xs.size() == rows.back()->xs.size();
+    ordered.push_back(shared ? ordered.back() : std::is_sorted(row.xs.begin(), row.xs.end()));
+    rows.push_back(&row);
+  }
+  return true;
+}
+
+// The rows are level and rise on the image, so the rows over a scanline are one run of
+// neighbours: the topmost is written first, the earlier ones only where it left a gap.
+void DrawByScanlines(const PixelRows& image, const std::vector<const RasterRow*>& rows,
+                     const std::vector<bool>& ordered, CellSize size) {
+  const int hw = size.horizontal;
+  const int hh = size.vertical;
+  const int width = image.width;
+  const int n = static_cast<int>(rows.size());
+  int top = n - 1;   // the last row whose cells reach down to the scanline
+  int bottom = n;    // the first row whose cells reach up to it
+  int fullRow = -1;  // the row that alone filled the previous scanline
+  const Pixel* previous = nullptr;
+  for (int y = 0; y < image.height; ++y) {
+    while (top >= 0 && rows[static_cast<std::size_t>(top)]->y < y - hh) --top;
+    while (bottom > 0 && rows[static_cast<std::size_t>(bottom - 1)]->y <= y + hh) --bottom;
+    Pixel* out = image.Line(y);
+    if (bottom > top) {  // no row reaches this scanline
+      std::fill(out, out + width, Pixel{0});
+      fullRow = -1;
+      continue;
+    }
+    if (top == fullRow) {
+      std::copy(previous, previous + width, out);
+      previous = out;
+      continue;
+    }
+    int covered = 0;
+    for (int i = top; i >= bottom && covered < width; --i) {
+      const RasterRow& row = *rows[static_cast<std::size_t>(i)];
+      if (i == top && ordered[static_cast<std::size_t>(i)]) {
+        covered = FillLineFromOrderedRow(out, width, row, hw);
+      } else {
+        if (i == top) std::fill(out, out + width, Pixel{0});
+        covered += FillUncovered(out, width, row, hw);
+      }
+      if (i == top) fullRow = covered == width ? top : -1;
+    }
+    previous = out;
+  }
+}
+
+// Any layout: every cell filled in drawing order over a cleared image.
+void DrawCellByCell(const PixelRows& image, std::span<const RasterRow> rows, CellSize size) {
+  for (int y = 0; y < image.height; ++y) std::fill_n(image.Line(y), image.width, Pixel{0});
+  const int hw = size.horizontal;
+  const int hh = size.vertical;
+  for (const RasterRow& row : rows) {
+    for (std::size_t k = 0; k < row.xs.size(); ++k) {
+      const int cy = row.ys.empty() ? row.y : row.ys[k];
+      const int left = std::max(row.xs[k] - hw, 0);
+      const int right = std::min(row.xs[k] + hw, image.width - 1);
+      const int top = std::max(cy - hh, 0);
+      const int bottom = std::min(cy + hh, image.height - 1);
+      if (left > right || top > bottom) continue;
+      const Pixel c = ColorOfCell(row.own, row.colors[k]);
+      for (int y = top; y <= bottom; ++y) std::fill(image.Line(y) + left, image.Line(y) + right + 1, c);
+    }
+  }
+}
+}  // namespace
+
+void RasterizeCells(const PixelRows& image, std::span<const RasterRow> rows, CellSize size) {
+  if (image.width <= 0 || image.height <= 0) return;
+  std::vector<const RasterRow*> level;
+  std::vector<bool> ordered;
+  if (LevelRowsRising(rows, level, ordered))
+    DrawByScanlines(image, level, ordered, size);
+  else
+    DrawCellByCell(image, rows, size);
+}
+
+}  // namespace orrimap
