@@ -27,6 +27,19 @@ std::runtime_error PictureError(const QString& fileName, const QString& cause) {
   return std::runtime_error(
       QStringLiteral("Cannot write \"%1\": %2").arg(fileName, cause).toLocal8Bit().toStdString());
 }
+// Straight into the file, as savePdf writes, without QSaveFile's wait for the disk, which
+// takes longer than drawing the picture. A file left half written is removed.
+void SaveChartPng(QCustomPlot* chart, const QString& fileName, QSize size) {
+  const QImage image = ChartImage(chart, size);
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) throw PictureError(fileName, file.errorString());
+  if (!WriteOpaquePng(image, &file) || !file.flush()) {
+    const QString cause = file.errorString();
+    file.close();  // fails again on what is left unwritten: remove() on the object would refuse
+    QFile::remove(fileName);
+    throw PictureError(fileName, cause);
+  }
+}
 }  // namespace
 
 QImage ChartImage(QCustomPlot* chart, QSize size) {
@@ -101,10 +114,7 @@ void SaveChartPicture(QCustomPlot* chart, const QString& fileName, QSize size) {
     WriteChartSvg(chart, &file, size);
     if (!file.commit()) throw PictureError(fileName, file.errorString());
   } else if (suffix == QLatin1String("png")) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) throw PictureError(fileName, file.errorString());
-    if (!WriteOpaquePng(ChartImage(chart, size), &file)) throw PictureError(fileName, file.errorString());
-    if (!file.commit()) throw PictureError(fileName, file.errorString());
+    SaveChartPng(chart, fileName, size);
   } else if (suffix == QLatin1String("pdf")) {
     {
       QFile probe(fileName);  // savePdf says only true or false: learn the cause first

@@ -23,7 +23,8 @@ void CopyChartToClipboard(QCustomPlot* chart);
 void PrintChart(QCustomPlot* chart, QPrinter& printer, const QString& jobTitle);
 // Writes the chart to a file, PNG, SVG or PDF by the file's extension (case-insensitive).
 // Throws std::runtime_error naming the file and the cause when it cannot be written or the
-// extension is none of these.
+// extension is none of these. An SVG replaces the file only once complete; a PNG that cannot
+// be written whole is removed.
 void SaveChartPicture(QCustomPlot* chart, const QString& fileName, QSize size);
 
 }  // namespace orrimap

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <cmath>
 
@@ -133,6 +134,21 @@ TEST_F(MapPictureTest, AnUnwritableFileIsAFailureNamingIt) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("map.png"), std::string::npos) << e.what();
   }
+}
+
+TEST_F(MapPictureTest, AFullDiskIsAFailureWithTheSystemsReasonAndLeavesNoPng) {
+  // A picture name that leads to the device that is always full.
+  const QString out = dir_.filePath(QStringLiteral("full.png"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), out));
+  try {
+    RenderMapPicture(ds_, MapPictureOptions{}, out);
+    FAIL() << "no failure";
+  } catch (const std::runtime_error& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("full.png"), std::string::npos) << what;
+    EXPECT_NE(what.find("No space left on device"), std::string::npos) << what;
+  }
+  EXPECT_FALSE(QFileInfo(out).isSymLink());
 }
 
 }  // namespace
