@@ -3,6 +3,10 @@
 #include <QIODevice>
 #include <zlib.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -71,6 +75,20 @@ void FilterRow(const QRgb* pixels, int width, unsigned char* out) {
   }
 }
 
+// zlib's loops are SSE2 code. Some AVX routines that run before (in drawing the chart) return
+// with the upper halves of the vector registers still in use, and then every SSE2 instruction
+// pays for it: on our machines compressing the default map took 25 ms instead of 8, depending
+// on where the buffers happened to lie. VZEROUPPER clears them; it exists only with AVX.
+#if defined(__x86_64__)
+__attribute__((target("avx"))) void ZeroUpperAvx() { _mm256_zeroupper(); }
+void ClearUpperVectorHalves() {
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) ZeroUpperAvx();
+}
+#else
+void ClearUpperVectorHalves() {}
+#endif
+
 // The zlib stream of the filtered rows, cut into IDAT chunks.
 class ImageData {
  public:
@@ -91,6 +109,7 @@ class ImageData {
     z_.next_in = data;
     z_.avail_in = static_cast<uInt>(size);
     for (;;) {
+      ClearUpperVectorHalves();  // the file's writes in between may leave them in use again
       const int status = deflate(&z_, flush);
       if (status == Z_STREAM_ERROR) throw std::logic_error("the PNG stream is broken");
       // deflate stops when the output is full, or else when it has taken all the input (and,
