@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
 #include <QPrinter>
 #include <QSaveFile>
@@ -12,6 +13,8 @@
 #include <qcustomplot.h>
 #include <algorithm>
 #include <stdexcept>
+
+#include "gui/png_file.h"
 
 namespace orrimap {
 
@@ -24,7 +27,32 @@ std::runtime_error PictureError(const QString& fileName, const QString& cause) {
   return std::runtime_error(
       QStringLiteral("Cannot write \"%1\": %2").arg(fileName, cause).toLocal8Bit().toStdString());
 }
+// Straight into the file, as savePdf writes, without QSaveFile's wait for the disk, which
+// takes longer than drawing the picture. A file left half written is removed.
+void SaveChartPng(QCustomPlot* chart, const QString& fileName, QSize size) {
+  const QImage image = ChartImage(chart, size);
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) throw PictureError(fileName, file.errorString());
+  if (!WriteOpaquePng(image, &file) || !file.flush()) {
+    const QString cause = file.errorString();
+    file.close();  // fails again on what is left unwritten: remove() on the object would refuse
+    QFile::remove(fileName);
+    throw PictureError(fileName, cause);
+  }
+}
 }  // namespace
+
+QImage ChartImage(QCustomPlot* chart, QSize size) {
+  size = SizeOrChart(chart, size);
+  // Opaque, as the pixmaps of the screen are: the chart paints its white background over all
+  // of it, so it needs no fill of its own.
+  QImage image(size, QImage::Format_RGB32);
+  QCPPainter painter;
+  if (!painter.begin(&image)) throw std::runtime_error("Cannot start the picture.");
+  chart->toPainter(&painter, size.width(), size.height());
+  painter.end();
+  return image;
+}
 
 void WriteChartSvg(QCustomPlot* chart, QIODevice* device, QSize size) {
   size = SizeOrChart(chart, size);
@@ -86,11 +114,7 @@ void SaveChartPicture(QCustomPlot* chart, const QString& fileName, QSize size) {
     WriteChartSvg(chart, &file, size);
     if (!file.commit()) throw PictureError(fileName, file.errorString());
   } else if (suffix == QLatin1String("png")) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) throw PictureError(fileName, file.errorString());
-    if (!chart->toPixmap(size.width(), size.height()).save(&file, "PNG"))
-      throw PictureError(fileName, QStringLiteral("the image could not be encoded"));
-    if (!file.commit()) throw PictureError(fileName, file.errorString());
+    SaveChartPng(chart, fileName, size);
   } else if (suffix == QLatin1String("pdf")) {
     {
       QFile probe(fileName);  // savePdf says only true or false: learn the cause first

@@ -5,10 +5,12 @@
 
 #include "cli/cli_app.h"
 #include "cli/cli_messages.h"
+#include "cli/render/picture_heap.h"
 #include "cli/render/render_picture.h"
 
 int main(int argc, char** argv) {
   namespace cli = orrimap::cli;
+  cli::PrepareHeapForPicture();
   CLI::App app;
   cli::SetUpCliApp(app);
   int status = cli::kExitOk;

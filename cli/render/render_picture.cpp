@@ -23,11 +23,14 @@ void QtErrorsOnly(QtMsgType type, const QMessageLogContext&, const QString& text
   if (type == QtCriticalMsg || type == QtFatalMsg) PrintError(text.toStdString());
 }
 
-// The windows' machinery without a window: Qt's offscreen platform unless the caller chose one.
+// The windows' machinery without a window: Qt's offscreen platform unless the caller chose
+// one, and Qt's own event loop rather than GLib's (nothing here waits for events; GLib's takes
+// a little longer to start).
 std::unique_ptr<QApplication> StartGuiWithoutDisplay() {
   if (QApplication::instance()) return nullptr;
   qInstallMessageHandler(QtErrorsOnly);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   static int argc = 1;
   static char name[] = "orrimap-cli";
   static char* argv[] = {name, nullptr};

@@ -5,6 +5,9 @@
 #include <QString>
 #include <cstdint>
 
+#include "map/palette.h"
+#include "map/ui/TMainChart.h"
+
 namespace orrimap {
 
 class SpectrumDataSet;
@@ -13,6 +16,18 @@ struct MapPictureOptions {
   std::uint32_t colorSet = 8;
   bool forceMinTo0 = true;
   QSize size{1600, 1000};
+};
+
+// The viewer's chart holding the data set's map and colour bar, laid out at the picture's size
+// with the full view's axes and cells, never shown. The data set's LogScale chooses the scaling.
+class MapPictureChart {
+ public:
+  MapPictureChart(const SpectrumDataSet& ds, const MapPictureOptions& options);
+  TMainChart& Chart() { return chart_; }
+
+ private:
+  Palette palette_{};
+  TMainChart chart_{&palette_};
 };
 
 // Writes PNG, SVG or PDF by the file's extension. The data set's LogScale chooses the scaling.

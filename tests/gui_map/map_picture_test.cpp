@@ -1,8 +1,12 @@
 // The map of a loaded data set as a picture file, drawn by the viewer's own chart: the size
-// asked for, the cells in their palette colours and the colour bar at 94..98 % of the width.
+// asked for, the cells in their palette colours and the colour bar at 94..98 % of the width,
+// and a PNG that holds, pixel for pixel, what the chart draws into a pixmap.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <cmath>
 
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
@@ -57,6 +61,61 @@ TEST_F(MapPictureTest, PngHasTheSizeTheCellsAndTheColourBar) {
   EXPECT_TRUE(redCell);
 }
 
+// "" when the images are equal, else where and how they first differ.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y))
+        return QStringLiteral("pixel (%1, %2): %3 against %4")
+            .arg(x)
+            .arg(y)
+            .arg(a.pixel(x, y), 8, 16)
+            .arg(b.pixel(x, y), 8, 16)
+            .toStdString();
+  return "";
+}
+
+TEST_F(MapPictureTest, PngHoldsExactlyWhatTheChartDrawsIntoAPixmap) {
+  // Three data sets of four heights over several decades, so that every cell of a row differs
+  // from its neighbours and both scalings spread over the palette.
+  const std::string file = WriteSpectrum(dir_, "decades.tl", 12, [](int r, int p) {
+    return static_cast<float>(std::pow(10.0, ((r * 37 + p * 11) % 97) / 24.0));
+  });
+  RecordedMessages messages;
+  SpectrumDataSet ds;
+  ASSERT_TRUE(ds.AllocateRecords(3, 4, messages));
+  ASSERT_TRUE(LoadSpectrumFile(ds, LoadRequest{file}, messages));
+
+  struct Case {
+    const char* name;
+    std::uint32_t colorSet;
+    bool log;
+    bool forceMinTo0;
+    QSize size;
+  };
+  const Case cases[] = {
+      {"the default picture", 8, false, true, QSize(1600, 1000)},
+      {"log10, colour set 3", 3, true, true, QSize(800, 500)},
+      {"without force min., odd size", 5, false, false, QSize(641, 397)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ds.LogScale = c.log;
+    const MapPictureOptions options{c.colorSet, c.forceMinTo0, c.size};
+    const QString out = dir_.filePath(QStringLiteral("decades.png"));
+    RenderMapPicture(ds, options, out);
+
+    MapPictureChart reference(ds, options);
+    const QImage drawn = reference.Chart().toPixmap(c.size.width(), c.size.height()).toImage();
+    const QImage written(out);
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(FirstDifference(written.convertToFormat(QImage::Format_RGB32),
+                              drawn.convertToFormat(QImage::Format_RGB32)),
+              "");
+  }
+}
+
 TEST_F(MapPictureTest, SvgAndPdfAreWritten) {
   for (const char* name : {"map.svg", "map.PDF"}) {
     SCOPED_TRACE(name);
@@ -76,6 +135,21 @@ TEST_F(MapPictureTest, AnUnwritableFileIsAFailureNamingIt) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("map.png"), std::string::npos) << e.what();
   }
+}
+
+TEST_F(MapPictureTest, AFullDiskIsAFailureWithTheSystemsReasonAndLeavesNoPng) {
+  // A picture name that leads to the device that is always full.
+  const QString out = dir_.filePath(QStringLiteral("full.png"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), out));
+  try {
+    RenderMapPicture(ds_, MapPictureOptions{}, out);
+    FAIL() << "no failure";
+  } catch (const std::runtime_error& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("full.png"), std::string::npos) << what;
+    EXPECT_NE(what.find("No space left on device"), std::string::npos) << what;
+  }
+  EXPECT_FALSE(QFileInfo(out).isSymLink());
 }
 
 }  // namespace
