@@ -1,10 +1,10 @@
 #pragma once
-// Opaque pictures as PNG files, written fast. A chart picture is large flat areas and a few busy
-// ones: every row is stored with the "Sub" filter (each byte less the same byte of the pixel to
-// its left) and compressed as runs. Qt's writer tries all five filters on every row, which
-// costs more than the compression itself. The default 1600 x 1000 map: 89 kB in about 9 ms
-// here, where Qt's writer takes about 45 ms for 64 kB at its default level and 33 ms for 94 kB
-// at its fastest.
+// Opaque pictures as PNG files, written fast with libpng. A chart picture is large flat areas and
+// a few busy ones: every row is stored with the "Sub" filter (each byte less the same byte of the
+// pixel to its left) and compressed as runs. Qt's writer tries all five filters on every row,
+// which costs more than the compression itself: for the default 1600 x 1000 map it took about
+// 45 ms (64 kB) at its default level and 33 ms (94 kB) at its fastest; one filter and run-length
+// compression take about 9 ms here (89 kB).
 #include <QImage>
 
 class QIODevice;

@@ -7,7 +7,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev nlohmann-json3-dev
-  qt6-base-dev qt6-svg-dev libqcustomplot-dev libqcustomplot2.1-qt6 zlib1g-dev
+  qt6-base-dev qt6-svg-dev libqcustomplot-dev libqcustomplot2.1-qt6 libpng-dev
   fonts-liberation fonts-dejavu-core fonts-vlgothic)
 
 say() { printf '==> %s\n' "$*"; }

@@ -79,9 +79,9 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
 TEST_F(MapPictureTest, PngHoldsExactlyWhatTheChartDrawsIntoAPixmap) {
   // Three data sets of four heights over several decades, so that every cell of a row differs
   // from its neighbours and both scalings spread over the palette.
-  const std::string file = WriteSpectrum(dir_, "decades.tl", 12, [](int r, int p) {
-    return static_cast<float>(std::pow(10.0, ((r * 37 + p * 11) % 97) / 24.0));
-  });
+  const std::string file = WriteSpectrum(dir_, "decades.tl", SpectrumFileContent::Of(12, [](int r, int p) {
+                                             return static_cast<float>(std::pow(10.0, ((r * 37 + p * 11) % 97) / 24.0));
+                                           }));
   RecordedMessages messages;
   SpectrumDataSet ds;
   ASSERT_TRUE(ds.AllocateRecords(3, 4, messages));
@@ -103,7 +103,7 @@ TEST_F(MapPictureTest, PngHoldsExactlyWhatTheChartDrawsIntoAPixmap) {
     SCOPED_TRACE(c.name);
     ds.LogScale = c.log;
     const MapPictureOptions options{c.colorSet, c.forceMinTo0, c.size};
-    const QString out = dir_.filePath(QStringLiteral("decades.png"));
+    const QString out = QString::fromStdString(dir_.File("decades.png"));
     RenderMapPicture(ds, options, out);
 
     MapPictureChart reference(ds, options);
@@ -139,7 +139,7 @@ TEST_F(MapPictureTest, AnUnwritableFileIsAFailureNamingIt) {
 
 TEST_F(MapPictureTest, AFullDiskIsAFailureWithTheSystemsReasonAndLeavesNoPng) {
   // A picture name that leads to the device that is always full.
-  const QString out = dir_.filePath(QStringLiteral("full.png"));
+  const QString out = QString::fromStdString(dir_.File("full.png"));
   ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), out));
   try {
     RenderMapPicture(ds_, MapPictureOptions{}, out);
