@@ -1,5 +1,8 @@
 #include "data/spectrum_dataset.h"
 
+#include <sys/mman.h>
+
+#include <new>
 #include <stdexcept>
 
 #include "base/user_messages.h"
@@ -26,13 +29,21 @@ bool SpectrumDataSet::AllocateRecords(int nsets, int nhts, UserMessages& message
     return false;
   }
   // The storage comes first: should it fail, NRec never counts records that are not there.
-  auto records = std::make_unique<SpectrumRecord[]>(static_cast<std::size_t>(nsets * nhts));
+  const std::size_t bytes = sizeof(SpectrumRecord) * static_cast<std::size_t>(nsets * nhts);
+  void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (pages == MAP_FAILED) throw std::bad_alloc();
+  std::unique_ptr<SpectrumRecord[], RecordPagesRelease> records(static_cast<SpectrumRecord*>(pages),
+                                                             RecordPagesRelease{bytes});
   NSets = static_cast<std::uint16_t>(nsets);
   NHts = static_cast<std::uint16_t>(nhts);
   NRec = static_cast<std::uint16_t>(nsets * nhts);
   records_ = std::move(records);
   SeriesCreated = true;
   return true;
+}
+
+void RecordPagesRelease::operator()(SpectrumRecord* records) const {
+  if (records != nullptr) ::munmap(records, bytes);
 }
 
 void SpectrumDataSet::ReleaseRecords() {

@@ -2,6 +2,7 @@
 // The in-memory copy of one spectrum file: its dimensions, its records of 256 values, the
 // statistics derived from them and the flags the views share. Records, points, data sets
 // and heights are numbered from 1.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,13 @@
 namespace orrimap {
 
 class UserMessages;
+
+// The records live in pages of their own, zeroed and mapped in by the system in one step (a
+// load touches every byte of them at once): this gives them back.
+struct RecordPagesRelease {
+  std::size_t bytes = 0;
+  void operator()(SpectrumRecord* records) const;
+};
 
 class SpectrumDataSet {
 public:
@@ -47,7 +55,7 @@ public:
   SpectrumRecord* Records() { return records_.get(); }
 
 private:
-  std::unique_ptr<SpectrumRecord[]> records_;
+  std::unique_ptr<SpectrumRecord[], RecordPagesRelease> records_;
 };
 
 // The message shown when NSets x NHts exceeds the records the viewer can hold.
