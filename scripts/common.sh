@@ -11,8 +11,9 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   fonts-liberation fonts-dejavu-core fonts-vlgothic
   help2man librsvg2-bin gzip)
 
-# What scripts/test checks the installed desktop files with.
+# What scripts/test checks the installed desktop files with, and what scripts/package needs.
 CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info)
+PACKAGE_PACKAGES=(dpkg-dev file)
 
 say() { printf '==> %s\n' "$*"; }
 
