@@ -8,7 +8,12 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-svg-dev libqcustomplot-dev libqcustomplot2.1-qt6 libpng-dev
-  fonts-liberation fonts-dejavu-core fonts-vlgothic)
+  fonts-liberation fonts-dejavu-core fonts-vlgothic
+  help2man librsvg2-bin gzip)
+
+# What scripts/test checks the installed desktop files with, and what scripts/package needs.
+CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info)
+PACKAGE_PACKAGES=(dpkg-dev file)
 
 say() { printf '==> %s\n' "$*"; }
 
