@@ -11,7 +11,7 @@ QString MessageBoxText(const std::string& text) {
   return s;
 }
 
-QString ApplicationTitle() { return QApplication::applicationDisplayName(); }
+QString ApplicationTitle() { return QStringLiteral("Tolva Viewer"); }
 
 void GuiMessages::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), MessageBoxText(text), QMessageBox::Ok, parent_);

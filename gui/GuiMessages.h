@@ -21,7 +21,7 @@ private:
 
 // The text of a message as a message box shows it: "\r\n" becomes a line break.
 QString MessageBoxText(const std::string& text);
-// The caption of every message box: the application's title.
+// The caption of every message box: the application's title, "Tolva Viewer".
 QString ApplicationTitle();
 
 }  // namespace orrimap

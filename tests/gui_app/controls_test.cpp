@@ -3,9 +3,11 @@
 // edits' handling of typed text.
 #include <QFontInfo>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/ui/SpinEdit.h"
+#include "gui/GuiMessages.h"
 #include "gui_app/main_form_fixture.h"
 
 namespace orrimap::gui_test {
@@ -21,6 +23,20 @@ TEST_F(Controls, WindowCaptionSizeAndStartState) {
   EXPECT_TRUE(Data().FileName.empty());
   // FormShow built the palette of the "Color Set" value.
   EXPECT_EQ(form_->GetPalette(), PaletteOf(8));
+}
+
+TEST_F(Controls, CaptionsGetNoApplicationNameAppendedWhileMessageBoxesCarryIt) {
+  // With a display name set, the toolkit appends " — <name>" to every window's caption.
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+  QString boxTitle;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    boxTitle = box->windowTitle();
+    box->close();
+  });
+  GuiMessages(form_.get()).ShowMessage("text");
+  EXPECT_EQ(boxTitle, QStringLiteral("Tolva Viewer"));
 }
 
 TEST_F(Controls, StatusLineStartsWithItsPromptUntilTheChartIsPainted) {
