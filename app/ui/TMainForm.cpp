@@ -123,6 +123,7 @@ void TMainForm::ShowMinMax(const std::string& minText, const std::string& maxTex
 }
 
 void TMainForm::ShowStatus(const QString& text, const QColor& color) {
+  showingStartHint_ = false;
   c_.StatusBar->Show(text, color);
   emit StatusShown(text, color);
 }
@@ -148,6 +149,7 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::FormResize() {
+  if (showingStartHint_) return;  // the hint stays until the first Load/Disp
   ShowStatus(QStringLiteral("Resizing map. Please wait..."), kRed);
   // The chart lays itself out anew and repaints on its own; the end of that repaint shows
   // "Ready." after this message. Cell sizes stay as they are until the next zoom, undo-zoom
@@ -202,6 +204,7 @@ void TMainForm::LoadBtnClick() {
   TMainChart* chart = c_.MainChart;
   MapPlottable& map = *chart->Map();
   RepaintUnlessDrawn repaint(chart);
+  showingStartHint_ = false;
   if (ds_.SeriesCreated) ReleaseRecords();
 
   const int nsets = c_.NSetsEdit->Value();
@@ -249,7 +252,9 @@ void TMainForm::MainChartUndoZoom() {
 }
 
 void TMainForm::MainChartAfterDraw() {
-  // The colour bar has been painted with the chart, on its own layer.
+  // The colour bar has been painted with the chart, on its own layer. The empty chart's paints
+  // leave the start hint in place.
+  if (showingStartHint_) return;
   ShowStatus(QStringLiteral("Ready."), kBlack);
 }
 

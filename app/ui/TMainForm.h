@@ -100,6 +100,8 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   MainFormControls c_;
   std::unique_ptr<QPrinter> printer_;
   bool shown_ = false;
+  // The status line still shows its start hint: nothing but a command replaces it.
+  bool showingStartHint_ = true;
 };
 
 }  // namespace orrimap

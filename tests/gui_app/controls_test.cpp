@@ -47,6 +47,17 @@ TEST_F(Controls, StatusLineStartsWithItsPromptUntilTheChartIsPainted) {
   EXPECT_EQ(hidden.Controls().StatusBar->TextColor(), kBlack);
 }
 
+TEST_F(Controls, StartHintStaysThroughPaintsAndResizesUntilTheFirstLoad) {
+  const QString hint = QStringLiteral("Select a filename then press Load/Disp button.");
+  form_->MainChart()->replot(QCustomPlot::rpImmediateRefresh);
+  form_->resize(700, 620);
+  QApplication::processEvents();
+  EXPECT_EQ(C().StatusBar->Text(), hint);
+  EXPECT_TRUE(statuses_.empty());
+  Load(GridFile(4), 2, 2);
+  EXPECT_EQ(C().StatusBar->Text(), QStringLiteral("Ready."));
+}
+
 TEST_F(Controls, EveryControlWithItsTextHintAndState) {
   struct Case {
     const char* name;
