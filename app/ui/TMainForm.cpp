@@ -13,12 +13,14 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
+#include <utility>
 
 #include "gui/GuiMessages.h"
 #include "gui/OrrimapApplication.h"
 #include "app/ui/SpinEdit.h"
 #include "app/ui/StatusLine.h"
 #include "app/ui/TAboutBox.h"
+#include "data/negative_values.h"
 #include "data/number_format.h"
 #include "gui/RadioGroup.h"
 #include "map/ui/MapOperations.h"
@@ -38,6 +40,12 @@ const QColor kRed(255, 0, 0);
 
 // Where the file dialog starts: the data folder where it exists, else the current folder.
 const char* const kDataFolder = "e:\\tolva";
+
+// "Ready.", and after a load that found negative values how many.
+QString ReadyText(int negatives) {
+  if (negatives == 0) return QStringLiteral("Ready.");
+  return QStringLiteral("Ready. %1 negative value%2 found.").arg(negatives).arg(negatives == 1 ? "" : "s");
+}
 
 char LocaleDecimalSeparator() {
   const QString point = QLocale().decimalPoint();
@@ -217,6 +225,8 @@ void TMainForm::LoadBtnClick() {
   ShowStatus(QStringLiteral("Loading Tolva.."), kBlue);
   if (!LoadSpectrumFile(ds_, CurrentLoadRequest(), *messages_, this)) return;  // empty rows stay
 
+  negativesToReport_ = CountNegativeValues(ds_);  // told with "Ready." at the end of the drawing
+
   ShowStatus(QStringLiteral("Setting Data to Map.."), kGreen);
   FillMap(map, ds_);
 
@@ -255,7 +265,7 @@ void TMainForm::MainChartAfterDraw() {
   // The colour bar has been painted with the chart, on its own layer. The empty chart's paints
   // leave the start hint in place.
   if (showingStartHint_) return;
-  ShowStatus(QStringLiteral("Ready."), kBlack);
+  ShowStatus(ReadyText(std::exchange(negativesToReport_, 0)), kBlack);
 }
 
 void TMainForm::ShowCSBtnClick() {

@@ -102,6 +102,8 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   bool shown_ = false;
   // The status line still shows its start hint: nothing but a command replaces it.
   bool showingStartHint_ = true;
+  // Negative values of the last load, until the status line has told them.
+  int negativesToReport_ = 0;
 };
 
 }  // namespace orrimap
