@@ -54,6 +54,9 @@ QWidget* BuildTopBar(MainFormControls& c, QWidget* parent) {
   c.FileBtn = Named(new QToolButton(bar), "FileBtn", "Press to open a file dialog.");
   c.FileBtn->setIcon(bar->style()->standardIcon(QStyle::SP_DialogOpenButton));
   c.FileBtn->setAutoRaise(true);
+  // Room for a dozen characters of the name, whatever the window's width.
+  c.FNameEdit->setMinimumWidth(c.FNameEdit->fontMetrics().averageCharWidth() * 12 +
+                               c.FNameEdit->minimumSizeHint().width());
   c.NSetsEdit = Named(new SpinEdit(1, 50, 15, bar), "NSetsEdit");
   c.NHtsEdit = Named(new SpinEdit(1, 50, 15, bar), "NHtsEdit");
   c.NRecEdit = Named(new QLineEdit(QStringLiteral("255"), bar), "NRecEdit", "# of heights(recs)=NSET*NHTS");

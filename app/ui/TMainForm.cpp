@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
@@ -87,6 +88,9 @@ void TMainForm::Build() {
   c_ = BuildMainFormControls(this, new TMainChart(&palette_));
   c_.MainChart->SetCellToolTip([this](int row, int index) { return CellToolTip(row, index); });
   printer_ = std::make_unique<QPrinter>();
+  // The smallest size at which every control shows whole: what the layouts need.
+  layout()->activate();
+  setMinimumSize(minimumSizeHint());
   resize(611, 585);
   // FormCreate: nothing is loaded (the data set starts with an empty FileName).
   ConnectCommands();
