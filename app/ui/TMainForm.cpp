@@ -18,6 +18,7 @@
 
 #include "gui/GuiMessages.h"
 #include "gui/OrrimapApplication.h"
+#include "app/ui/MainFormKeys.h"
 #include "app/ui/SpinEdit.h"
 #include "app/ui/StatusLine.h"
 #include "app/ui/TAboutBox.h"
@@ -94,6 +95,7 @@ void TMainForm::Build() {
   resize(611, 585);
   // FormCreate: nothing is loaded (the data set starts with an empty FileName).
   ConnectCommands();
+  InstallMainFormKeys(this, c_);
 }
 
 void TMainForm::ConnectCommands() {
