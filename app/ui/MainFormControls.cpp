@@ -57,12 +57,23 @@ QWidget* BuildTopBar(MainFormControls& c, QWidget* parent) {
   // Room for a dozen characters of the name, whatever the window's width.
   c.FNameEdit->setMinimumWidth(c.FNameEdit->fontMetrics().averageCharWidth() * 12 +
                                c.FNameEdit->minimumSizeHint().width());
+  c.PrevFileBtn = Named(new QToolButton(bar), "PrevFileBtn", "Load the previous file in this folder. (PgUp, Alt+Left)");
+  c.PrevFileBtn->setArrowType(Qt::LeftArrow);
+  c.PrevFileBtn->setAutoRaise(true);
+  c.NextFileBtn = Named(new QToolButton(bar), "NextFileBtn", "Load the next file in this folder. (PgDown, Alt+Right)");
+  c.NextFileBtn->setArrowType(Qt::RightArrow);
+  c.NextFileBtn->setAutoRaise(true);
   c.NSetsEdit = Named(new SpinEdit(1, 50, 15, bar), "NSetsEdit");
   c.NHtsEdit = Named(new SpinEdit(1, 50, 15, bar), "NHtsEdit");
   c.NRecEdit = Named(new QLineEdit(QStringLiteral("255"), bar), "NRecEdit", "# of heights(recs)=NSET*NHTS");
   c.NRecEdit->setFixedWidth(42);
-  row->addWidget(c.FNameEdit, 1);
-  row->addWidget(c.FileBtn);
+  // The file name and its buttons close together, the narrow arrows taking little of its room.
+  auto* name = new QHBoxLayout;
+  name->setSpacing(0);
+  name->addWidget(c.FNameEdit, 1);
+  for (QToolButton* b : {c.FileBtn, c.PrevFileBtn, c.NextFileBtn}) name->addWidget(b);
+  for (QToolButton* b : {c.PrevFileBtn, c.NextFileBtn}) b->setFixedWidth(16);
+  row->addLayout(name, 1);
   row->addWidget(Label("NSET", "NSetsLbl", bar, "Numbe of data sets in the file."));
   row->addWidget(c.NSetsEdit);
   row->addWidget(Label("NHTS", "NHtsLbl", bar, "Number of heights(records) in a data set"));

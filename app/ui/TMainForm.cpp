@@ -18,6 +18,7 @@
 
 #include "gui/GuiMessages.h"
 #include "gui/OrrimapApplication.h"
+#include "app/ui/FileStepper.h"
 #include "app/ui/MainFormKeys.h"
 #include "app/ui/SpinEdit.h"
 #include "app/ui/StatusLine.h"
@@ -43,10 +44,13 @@ const QColor kRed(255, 0, 0);
 // Where the file dialog starts: the data folder where it exists, else the current folder.
 const char* const kDataFolder = "e:\\tolva";
 
-// "Ready.", and after a load that found negative values how many.
-QString ReadyText(int negatives) {
-  if (negatives == 0) return QStringLiteral("Ready.");
-  return QStringLiteral("Ready. %1 negative value%2 found.").arg(negatives).arg(negatives == 1 ? "" : "s");
+// "Ready.", and after a load the file's place in its folder and how many negative values it held.
+QString ReadyText(const QString& place, int negatives) {
+  QString text = QStringLiteral("Ready.");
+  if (!place.isEmpty()) text += QLatin1Char(' ') + place + QLatin1Char('.');
+  if (negatives > 0)
+    text += QStringLiteral(" %1 negative value%2 found.").arg(negatives).arg(negatives == 1 ? "" : "s");
+  return text;
 }
 
 char LocaleDecimalSeparator() {
@@ -96,6 +100,13 @@ void TMainForm::Build() {
   // FormCreate: nothing is loaded (the data set starts with an empty FileName).
   ConnectCommands();
   InstallMainFormKeys(this, c_);
+  new FileStepper(this, c_, [this](const QString& file, const QString& place) { LoadFile(file, place); });
+}
+
+void TMainForm::LoadFile(const QString& file, const QString& place) {
+  c_.FNameEdit->setText(file);
+  placeOfNextLoad_ = place;
+  c_.LoadBtn->click();
 }
 
 void TMainForm::ConnectCommands() {
@@ -219,6 +230,7 @@ void TMainForm::LoadBtnClick() {
   MapPlottable& map = *chart->Map();
   RepaintUnlessDrawn repaint(chart);
   showingStartHint_ = false;
+  const QString place = std::exchange(placeOfNextLoad_, QString());
   if (ds_.SeriesCreated) ReleaseRecords();
 
   const int nsets = c_.NSetsEdit->Value();
@@ -231,7 +243,7 @@ void TMainForm::LoadBtnClick() {
   ShowStatus(QStringLiteral("Loading Tolva.."), kBlue);
   if (!LoadSpectrumFile(ds_, CurrentLoadRequest(), *messages_, this)) return;  // empty rows stay
 
-  negativesToReport_ = CountNegativeValues(ds_);  // told with "Ready." at the end of the drawing
+  readyNote_ = {place, CountNegativeValues(ds_)};  // told with "Ready." at the end of the drawing
 
   ShowStatus(QStringLiteral("Setting Data to Map.."), kGreen);
   FillMap(map, ds_);
@@ -271,7 +283,8 @@ void TMainForm::MainChartAfterDraw() {
   // The colour bar has been painted with the chart, on its own layer. The empty chart's paints
   // leave the start hint in place.
   if (showingStartHint_) return;
-  ShowStatus(ReadyText(std::exchange(negativesToReport_, 0)), kBlack);
+  const ReadyNote note = std::exchange(readyNote_, ReadyNote{});
+  ShowStatus(ReadyText(note.place, note.negatives), kBlack);
 }
 
 void TMainForm::ShowCSBtnClick() {

@@ -45,6 +45,9 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   // The printer that Print uses and Printer Setup configures.
   QPrinter& Printer() { return *printer_; }
 
+  // Puts `file` in the file name field and presses Load/Disp; "Ready." then tells `place`.
+  void LoadFile(const QString& file, const QString& place = QString());
+
   // Sets the status line's text and colour and paints it at once.
   void ShowStatus(const QString& text, const QColor& color);
 
@@ -102,8 +105,13 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   bool shown_ = false;
   // The status line still shows its start hint: nothing but a command replaces it.
   bool showingStartHint_ = true;
-  // Negative values of the last load, until the status line has told them.
-  int negativesToReport_ = 0;
+  // What "Ready." tells after a load, once: its place in the folder and its negative values.
+  struct ReadyNote {
+    QString place;
+    int negatives = 0;
+  };
+  ReadyNote readyNote_;
+  QString placeOfNextLoad_;
 };
 
 }  // namespace orrimap
