@@ -57,6 +57,10 @@ QWidget* BuildTopBar(MainFormControls& c, QWidget* parent) {
   // Room for a dozen characters of the name, whatever the window's width.
   c.FNameEdit->setMinimumWidth(c.FNameEdit->fontMetrics().averageCharWidth() * 12 +
                                c.FNameEdit->minimumSizeHint().width());
+  c.RecentBtn = Named(new QToolButton(bar), "RecentBtn", "Recent files, each with its NSET and NHTS.");
+  c.RecentBtn->setArrowType(Qt::DownArrow);
+  c.RecentBtn->setAutoRaise(true);
+  c.RecentBtn->setPopupMode(QToolButton::InstantPopup);
   c.PrevFileBtn = Named(new QToolButton(bar), "PrevFileBtn", "Load the previous file in this folder. (PgUp, Alt+Left)");
   c.PrevFileBtn->setArrowType(Qt::LeftArrow);
   c.PrevFileBtn->setAutoRaise(true);
@@ -71,8 +75,8 @@ QWidget* BuildTopBar(MainFormControls& c, QWidget* parent) {
   auto* name = new QHBoxLayout;
   name->setSpacing(0);
   name->addWidget(c.FNameEdit, 1);
-  for (QToolButton* b : {c.FileBtn, c.PrevFileBtn, c.NextFileBtn}) name->addWidget(b);
-  for (QToolButton* b : {c.PrevFileBtn, c.NextFileBtn}) b->setFixedWidth(16);
+  for (QToolButton* b : {c.RecentBtn, c.FileBtn, c.PrevFileBtn, c.NextFileBtn}) name->addWidget(b);
+  for (QToolButton* b : {c.RecentBtn, c.PrevFileBtn, c.NextFileBtn}) b->setFixedWidth(16);
   row->addLayout(name, 1);
   row->addWidget(Label("NSET", "NSetsLbl", bar, "Numbe of data sets in the file."));
   row->addWidget(c.NSetsEdit);

@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -18,11 +19,14 @@
 
 #include "gui/GuiMessages.h"
 #include "gui/OrrimapApplication.h"
+#include "app/recent_files.h"
 #include "app/ui/FileStepper.h"
 #include "app/ui/MainFormKeys.h"
+#include "app/ui/RecentFilesMenu.h"
 #include "app/ui/SpinEdit.h"
 #include "app/ui/StatusLine.h"
 #include "app/ui/TAboutBox.h"
+#include "app/ui/ViewerSettings.h"
 #include "data/negative_values.h"
 #include "data/number_format.h"
 #include "gui/RadioGroup.h"
@@ -101,12 +105,35 @@ void TMainForm::Build() {
   ConnectCommands();
   InstallMainFormKeys(this, c_);
   new FileStepper(this, c_, [this](const QString& file, const QString& place) { LoadFile(file, place); });
+  recent_ = new RecentFilesMenu(c_.RecentBtn, [this](const RecentFile& file) { OpenRecentFile(file); });
+}
+
+void TMainForm::UseSettings(std::unique_ptr<QSettings> settings) {
+  settings_ = std::make_unique<ViewerSettings>(std::move(settings));
+  recent_->SetFiles(settings_->RecentFiles());
+  dialogFolder_ = settings_->DialogFolder();
+  if (const std::optional<Dimensions> d = settings_->LastDimensions()) {
+    c_.NSetsEdit->setValue(d->nsets);
+    c_.NHtsEdit->setValue(d->nhts);
+  }
+  if (const QByteArray geometry = settings_->WindowGeometry(); !geometry.isEmpty()) restoreGeometry(geometry);
 }
 
 void TMainForm::LoadFile(const QString& file, const QString& place) {
   c_.FNameEdit->setText(file);
   placeOfNextLoad_ = place;
   c_.LoadBtn->click();
+}
+
+void TMainForm::OpenRecentFile(const RecentFile& file) {
+  c_.NSetsEdit->setValue(file.nsets);
+  c_.NHtsEdit->setValue(file.nhts);
+  LoadFile(QString::fromStdString(file.path));
+}
+
+void TMainForm::RememberLoad(int nsets, int nhts) {
+  recent_->Add({ds_.FileName, nsets, nhts});
+  if (settings_) settings_->SetRecentFiles(recent_->Files());
 }
 
 void TMainForm::ConnectCommands() {
@@ -187,7 +214,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   emit Closed();
 }
 
-void TMainForm::FormClose() { ReleaseRecords(); }
+void TMainForm::FormClose() {
+  if (settings_) {
+    settings_->SetLastDimensions({c_.NSetsEdit->Value(), c_.NHtsEdit->Value()});
+    settings_->SetWindowGeometry(saveGeometry());
+  }
+  ReleaseRecords();
+}
 
 void TMainForm::ReleaseRecords() {
   c_.MainChart->Map()->ReleaseRows();
@@ -209,12 +242,19 @@ void TMainForm::dropEvent(QDropEvent* event) {
 
 // --- Commands ---
 
+QString TMainForm::DialogStartFolder() const {
+  for (const QString& folder : {dialogFolder_, QString::fromLatin1(kDataFolder)})
+    if (!folder.isEmpty() && QDir(folder).exists()) return folder;
+  return QDir::currentPath();
+}
+
 void TMainForm::FileBtnClick() {
-  const QString folder = QString::fromLatin1(kDataFolder);
-  const QString start = QDir(folder).exists() ? folder : QDir::currentPath();
-  const QString name = QFileDialog::getOpenFileName(this, QString(), start,
+  const QString name = QFileDialog::getOpenFileName(this, QString(), DialogStartFolder(),
                                                     QStringLiteral("tolva file (*.tl);;全てのファイル (*)"));
-  if (!name.isEmpty()) c_.FNameEdit->setText(QDir::toNativeSeparators(name));
+  if (name.isEmpty()) return;
+  c_.FNameEdit->setText(QDir::toNativeSeparators(name));
+  dialogFolder_ = QFileInfo(name).absolutePath();
+  if (settings_) settings_->SetDialogFolder(dialogFolder_);
 }
 
 LoadRequest TMainForm::CurrentLoadRequest() const {
@@ -243,6 +283,7 @@ void TMainForm::LoadBtnClick() {
   ShowStatus(QStringLiteral("Loading Tolva.."), kBlue);
   if (!LoadSpectrumFile(ds_, CurrentLoadRequest(), *messages_, this)) return;  // empty rows stay
 
+  RememberLoad(nsets, nhts);
   readyNote_ = {place, CountNegativeValues(ds_)};  // told with "Ready." at the end of the drawing
 
   ShowStatus(QStringLiteral("Setting Data to Map.."), kGreen);

@@ -15,11 +15,15 @@
 #include "map/palette.h"
 
 class QPrinter;
+class QSettings;
 
 namespace orrimap {
 
 class UserMessages;
 class TAboutBox;
+class RecentFilesMenu;
+class ViewerSettings;
+struct RecentFile;
 
 class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   Q_OBJECT
@@ -45,6 +49,10 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   // The printer that Print uses and Printer Setup configures.
   QPrinter& Printer() { return *printer_; }
 
+  // Remembers between runs through `settings` (see ViewerSettings) and starts from what they
+  // hold. Without this call nothing is read or written.
+  void UseSettings(std::unique_ptr<QSettings> settings);
+  const RecentFilesMenu& RecentFiles() const { return *recent_; }
   // Puts `file` in the file name field and presses Load/Disp; "Ready." then tells `place`.
   void LoadFile(const QString& file, const QString& place = QString());
 
@@ -94,6 +102,9 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   void ConnectCommands();
   void ReleaseRecords();
   LoadRequest CurrentLoadRequest() const;
+  QString DialogStartFolder() const;
+  void OpenRecentFile(const RecentFile& file);
+  void RememberLoad(int nsets, int nhts);
   QString CellToolTip(int row, int index) const;
 
   std::unique_ptr<UserMessages> ownMessages_;
@@ -112,6 +123,9 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   };
   ReadyNote readyNote_;
   QString placeOfNextLoad_;
+  RecentFilesMenu* recent_ = nullptr;
+  std::unique_ptr<ViewerSettings> settings_;
+  QString dialogFolder_;  // where the file dialog last chose a file
 };
 
 }  // namespace orrimap
