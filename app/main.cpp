@@ -2,12 +2,14 @@
 #include <QCommandLineParser>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <cstdio>
 
 #include "gui/OrrimapApplication.h"
 #include "app/ui/SpinEdit.h"
 #include "app/ui/TMainForm.h"
+#include "app/ui/ViewerSettings.h"
 #include "app/ui/ViewerWindows.h"
 #include "data/spectrum_dataset.h"
 
@@ -58,13 +60,20 @@ int main(int argc, char** argv) {
                                 QStringLiteral("M"));
   const QCommandLineOption load(QStringLiteral("load"),
                                 QStringLiteral("Press Load/Disp once the window is shown."));
-  parser.addOptions({nsets, nhts, load});
+  const QCommandLineOption noSettings(
+      QStringLiteral("no-settings"),
+      QStringLiteral("Start without reading or writing any settings (recent files, last folder, NSET, NHTS, "
+                     "window size)."));
+  parser.addOptions({nsets, nhts, load, noSettings});
   parser.process(app);
 
   // The windows, each kept for the whole run; only the main window is shown.
   orrimap::ViewerWindows windows;
   orrimap::TMainForm& mainForm = windows.MainForm;
 
+  if (!parser.isSet(noSettings)) mainForm.UseSettings(orrimap::DesktopSettings());
+
+  // The command line has the last word over the settings.
   const orrimap::MainFormControls& controls = mainForm.Controls();
   if (!parser.positionalArguments().isEmpty())
     controls.FNameEdit->setText(parser.positionalArguments().first());

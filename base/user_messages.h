@@ -15,6 +15,14 @@ public:
   // A Yes/No question (question icon, Yes the default, Escape answers No).
   // Returns true only for the answer Yes.
   virtual bool AskYesNo(const std::string& text) = 0;
+  // One message of a run of like ones (a negative value each, say), with OK and a second
+  // button that skips the rest of the run. Returns true when the user chose to skip the rest:
+  // the caller then shows no more of this run. Where no one can answer (the command-line
+  // companion), it is shown as any other message and the run goes on.
+  virtual bool ShowMessageOrSkipRest(const std::string& text) {
+    ShowMessage(text);
+    return false;
+  }
 };
 
 // Keeps every message in order; answers questions with a fixed reply. For tests and for
@@ -27,13 +35,21 @@ public:
     questions.push_back(text);
     return answer_;
   }
+  // Kept with the other messages; the skipRestAt-th one of them skips the rest.
+  bool ShowMessageOrSkipRest(const std::string& text) override {
+    ShowMessage(text);
+    return ++runMessagesShown_ == skipRestAt;
+  }
   void SetAnswer(bool answer) { answer_ = answer; }
 
   std::vector<std::string> messages;
   std::vector<std::string> questions;
+  // 1: the first message of a run answers "skip the rest"; 0: none does.
+  int skipRestAt = 0;
 
 private:
   bool answer_;
+  int runMessagesShown_ = 0;
 };
 
 // "\r\n" and lone line breaks become single spaces: a message on one line of text.

@@ -1,6 +1,6 @@
 // The viewer's main window with 900 records (30 x 30) in a 1600 x 1000 window, on Qt's
 // offscreen platform: repainting the full and the zoomed map, Load/Disp from the click to
-// "Ready.", Apply, the windows' start-up up to their first paint, and the render command's
+// "Ready.", the next file of the folder to "Ready.", Apply, the windows' start-up up to their first paint, and the render command's
 // picture. The process's peak memory is reported after the runs.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWindow>
 #include <fstream>
 #include <iostream>
@@ -121,6 +122,24 @@ void BM_LoadDispToReady(benchmark::State& state) {
     state.SkipWithError("load failed");
 }
 BENCHMARK(BM_LoadDispToReady)->Unit(benchmark::kMillisecond);
+
+// The next file of the folder (and back), from the press of the arrow (which Page Down and
+// Alt+Right press) to "Ready.": two files of 900 records side by side.
+void BM_NextFileToReady(benchmark::State& state) {
+  Viewer& v = TheViewer();
+  const QString second = QString::fromStdString(Folder().File("900b.tl"));
+  if (!QFile::exists(second)) QFile::copy(File900(), second);
+  const MainFormControls& c = v.form->Controls();
+  c.FNameEdit->setText(File900());
+  bool forward = true;
+  for (auto _ : state) {
+    (forward ? c.NextFileBtn : c.PrevFileBtn)->click();  // returns once "Ready." is shown
+    forward = !forward;
+  }
+  if (!v.messages.messages.empty() || !v.form->DataSet().IsLoaded()) state.SkipWithError("step failed");
+  c.FNameEdit->setText(File900());
+}
+BENCHMARK(BM_NextFileToReady)->Unit(benchmark::kMillisecond);
 
 void BM_Apply(benchmark::State& state) {
   Viewer& v = TheViewer();

@@ -121,9 +121,9 @@ float ResolveZero(float result, const float* v, std::size_t count) {
 void ShowNegativeValues(const float* v, std::size_t count, char separator, UserMessages& messages) {
   for (std::size_t i = 0; i < count; ++i) {
     if (!(v[i] < 0.0f)) continue;
-    messages.ShowMessage(load_messages::NegativeValue(static_cast<int>(i / kPointsPerRecord) + 1,
-                                                      static_cast<int>(i % kPointsPerRecord) + 1, v[i],
-                                                      separator));
+    if (messages.ShowMessageOrSkipRest(load_messages::NegativeValue(
+            static_cast<int>(i / kPointsPerRecord) + 1, static_cast<int>(i % kPointsPerRecord) + 1, v[i], separator)))
+      return;
   }
 }
 

@@ -37,8 +37,9 @@ std::size_t SwapAndScanRecords(float* values, std::size_t nrec, Extremes& ext);
 // vector passes may have kept either: that one is looked up.
 float ResolveZero(float result, const float* v, std::size_t count);
 
-// One message per negative value, in record order, then point order. Walked only when the
-// minimum is negative: files that warn are rare, and each warning waits for the user anyway.
+// One message per negative value, in record order, then point order, until the user skips the
+// rest. Walked only when the minimum is negative: files that warn are rare, and each warning
+// waits for the user anyway.
 void ShowNegativeValues(const float* v, std::size_t count, char separator, UserMessages& messages);
 
 // The smallest value greater than `minVal` and less than 1.0e38, or 1.0e38 (kNoSecondMin) when

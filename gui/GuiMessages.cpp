@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace orrimap {
 
@@ -11,11 +12,20 @@ QString MessageBoxText(const std::string& text) {
   return s;
 }
 
-QString ApplicationTitle() { return QApplication::applicationDisplayName(); }
+QString ApplicationTitle() { return QStringLiteral("Tolva Viewer"); }
 
 void GuiMessages::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), MessageBoxText(text), QMessageBox::Ok, parent_);
   box.exec();
+}
+
+bool GuiMessages::ShowMessageOrSkipRest(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), MessageBoxText(text), QMessageBox::Ok, parent_);
+  QPushButton* skip = box.addButton(QString::fromLatin1(kSkipRestCaption), QMessageBox::RejectRole);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.exec();
+  return box.clickedButton() == skip;
 }
 
 bool GuiMessages::AskYesNo(const std::string& text) {

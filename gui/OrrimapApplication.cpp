@@ -23,7 +23,8 @@ void Present(const QString& text) {
 
 OrrimapApplication::OrrimapApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("orrimap"));
-  setApplicationDisplayName(QStringLiteral("Tolva Viewer"));
+  // No display name: the toolkit would append it to every window's caption. Message boxes
+  // carry the application's title themselves (ApplicationTitle).
   setApplicationVersion(QStringLiteral(ORRIMAP_VERSION));
 }
 

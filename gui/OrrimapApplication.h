@@ -1,5 +1,5 @@
 #pragma once
-// The application object: title "Tolva Viewer", and the one general failure report. A
+// The application object: its name, and the one general failure report. A
 // failure that no code handles (an exception leaving an event handler) ends the current
 // command and is shown in a message box carrying the failure's own text; the program then
 // waits for the user again.
@@ -11,6 +11,7 @@ namespace orrimap {
 
 class OrrimapApplication : public QApplication {
 public:
+  // Sets no display name, so window captions read exactly as each window sets them.
   OrrimapApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -54,12 +54,30 @@ QWidget* BuildTopBar(MainFormControls& c, QWidget* parent) {
   c.FileBtn = Named(new QToolButton(bar), "FileBtn", "Press to open a file dialog.");
   c.FileBtn->setIcon(bar->style()->standardIcon(QStyle::SP_DialogOpenButton));
   c.FileBtn->setAutoRaise(true);
+  // Room for a dozen characters of the name, whatever the window's width.
+  c.FNameEdit->setMinimumWidth(c.FNameEdit->fontMetrics().averageCharWidth() * 12 +
+                               c.FNameEdit->minimumSizeHint().width());
+  c.RecentBtn = Named(new QToolButton(bar), "RecentBtn", "Recent files, each with its NSET and NHTS.");
+  c.RecentBtn->setArrowType(Qt::DownArrow);
+  c.RecentBtn->setAutoRaise(true);
+  c.RecentBtn->setPopupMode(QToolButton::InstantPopup);
+  c.PrevFileBtn = Named(new QToolButton(bar), "PrevFileBtn", "Load the previous file in this folder. (PgUp, Alt+Left)");
+  c.PrevFileBtn->setArrowType(Qt::LeftArrow);
+  c.PrevFileBtn->setAutoRaise(true);
+  c.NextFileBtn = Named(new QToolButton(bar), "NextFileBtn", "Load the next file in this folder. (PgDown, Alt+Right)");
+  c.NextFileBtn->setArrowType(Qt::RightArrow);
+  c.NextFileBtn->setAutoRaise(true);
   c.NSetsEdit = Named(new SpinEdit(1, 50, 15, bar), "NSetsEdit");
   c.NHtsEdit = Named(new SpinEdit(1, 50, 15, bar), "NHtsEdit");
   c.NRecEdit = Named(new QLineEdit(QStringLiteral("255"), bar), "NRecEdit", "# of heights(recs)=NSET*NHTS");
   c.NRecEdit->setFixedWidth(42);
-  row->addWidget(c.FNameEdit, 1);
-  row->addWidget(c.FileBtn);
+  // The file name and its buttons close together, the narrow arrows taking little of its room.
+  auto* name = new QHBoxLayout;
+  name->setSpacing(0);
+  name->addWidget(c.FNameEdit, 1);
+  for (QToolButton* b : {c.RecentBtn, c.FileBtn, c.PrevFileBtn, c.NextFileBtn}) name->addWidget(b);
+  for (QToolButton* b : {c.RecentBtn, c.PrevFileBtn, c.NextFileBtn}) b->setFixedWidth(16);
+  row->addLayout(name, 1);
   row->addWidget(Label("NSET", "NSetsLbl", bar, "Numbe of data sets in the file."));
   row->addWidget(c.NSetsEdit);
   row->addWidget(Label("NHTS", "NHtsLbl", bar, "Number of heights(records) in a data set"));

@@ -22,6 +22,9 @@ class TMainChart;
 struct MainFormControls {
   QLineEdit* FNameEdit = nullptr;
   QToolButton* FileBtn = nullptr;
+  QToolButton* RecentBtn = nullptr;    // the recent files' drop-down
+  QToolButton* PrevFileBtn = nullptr;  // previous file in the current file's folder
+  QToolButton* NextFileBtn = nullptr;  // next file in the current file's folder
   SpinEdit* NSetsEdit = nullptr;
   SpinEdit* NHtsEdit = nullptr;
   QLineEdit* NRecEdit = nullptr;

@@ -6,6 +6,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
@@ -13,12 +15,19 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
+#include <utility>
 
 #include "gui/GuiMessages.h"
 #include "gui/OrrimapApplication.h"
+#include "app/recent_files.h"
+#include "app/ui/FileStepper.h"
+#include "app/ui/MainFormKeys.h"
+#include "app/ui/RecentFilesMenu.h"
 #include "app/ui/SpinEdit.h"
 #include "app/ui/StatusLine.h"
 #include "app/ui/TAboutBox.h"
+#include "app/ui/ViewerSettings.h"
+#include "data/negative_values.h"
 #include "data/number_format.h"
 #include "gui/RadioGroup.h"
 #include "map/ui/MapOperations.h"
@@ -38,6 +47,15 @@ const QColor kRed(255, 0, 0);
 
 // Where the file dialog starts: the data folder where it exists, else the current folder.
 const char* const kDataFolder = "e:\\tolva";
+
+// "Ready.", and after a load the file's place in its folder and how many negative values it held.
+QString ReadyText(const QString& place, int negatives) {
+  QString text = QStringLiteral("Ready.");
+  if (!place.isEmpty()) text += QLatin1Char(' ') + place + QLatin1Char('.');
+  if (negatives > 0)
+    text += QStringLiteral(" %1 negative value%2 found.").arg(negatives).arg(negatives == 1 ? "" : "s");
+  return text;
+}
 
 char LocaleDecimalSeparator() {
   const QString point = QLocale().decimalPoint();
@@ -79,9 +97,43 @@ void TMainForm::Build() {
   c_ = BuildMainFormControls(this, new TMainChart(&palette_));
   c_.MainChart->SetCellToolTip([this](int row, int index) { return CellToolTip(row, index); });
   printer_ = std::make_unique<QPrinter>();
+  // The smallest size at which every control shows whole: what the layouts need.
+  layout()->activate();
+  setMinimumSize(minimumSizeHint());
   resize(611, 585);
   // FormCreate: nothing is loaded (the data set starts with an empty FileName).
   ConnectCommands();
+  InstallMainFormKeys(this, c_);
+  new FileStepper(this, c_, [this](const QString& file, const QString& place) { LoadFile(file, place); });
+  recent_ = new RecentFilesMenu(c_.RecentBtn, [this](const RecentFile& file) { OpenRecentFile(file); });
+}
+
+void TMainForm::UseSettings(std::unique_ptr<QSettings> settings) {
+  settings_ = std::make_unique<ViewerSettings>(std::move(settings));
+  recent_->SetFiles(settings_->RecentFiles());
+  dialogFolder_ = settings_->DialogFolder();
+  if (const std::optional<Dimensions> d = settings_->LastDimensions()) {
+    c_.NSetsEdit->setValue(d->nsets);
+    c_.NHtsEdit->setValue(d->nhts);
+  }
+  if (const QByteArray geometry = settings_->WindowGeometry(); !geometry.isEmpty()) restoreGeometry(geometry);
+}
+
+void TMainForm::LoadFile(const QString& file, const QString& place) {
+  c_.FNameEdit->setText(file);
+  placeOfNextLoad_ = place;
+  c_.LoadBtn->click();
+}
+
+void TMainForm::OpenRecentFile(const RecentFile& file) {
+  c_.NSetsEdit->setValue(file.nsets);
+  c_.NHtsEdit->setValue(file.nhts);
+  LoadFile(QString::fromStdString(file.path));
+}
+
+void TMainForm::RememberLoad(int nsets, int nhts) {
+  recent_->Add({ds_.FileName, nsets, nhts});
+  if (settings_) settings_->SetRecentFiles(recent_->Files());
 }
 
 void TMainForm::ConnectCommands() {
@@ -123,6 +175,7 @@ void TMainForm::ShowMinMax(const std::string& minText, const std::string& maxTex
 }
 
 void TMainForm::ShowStatus(const QString& text, const QColor& color) {
+  showingStartHint_ = false;
   c_.StatusBar->Show(text, color);
   emit StatusShown(text, color);
 }
@@ -148,6 +201,7 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::FormResize() {
+  if (showingStartHint_) return;  // the hint stays until the first Load/Disp
   ShowStatus(QStringLiteral("Resizing map. Please wait..."), kRed);
   // The chart lays itself out anew and repaints on its own; the end of that repaint shows
   // "Ready." after this message. Cell sizes stay as they are until the next zoom, undo-zoom
@@ -160,7 +214,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   emit Closed();
 }
 
-void TMainForm::FormClose() { ReleaseRecords(); }
+void TMainForm::FormClose() {
+  if (settings_) {
+    settings_->SetLastDimensions({c_.NSetsEdit->Value(), c_.NHtsEdit->Value()});
+    settings_->SetWindowGeometry(saveGeometry());
+  }
+  ReleaseRecords();
+}
 
 void TMainForm::ReleaseRecords() {
   c_.MainChart->Map()->ReleaseRows();
@@ -182,12 +242,19 @@ void TMainForm::dropEvent(QDropEvent* event) {
 
 // --- Commands ---
 
+QString TMainForm::DialogStartFolder() const {
+  for (const QString& folder : {dialogFolder_, QString::fromLatin1(kDataFolder)})
+    if (!folder.isEmpty() && QDir(folder).exists()) return folder;
+  return QDir::currentPath();
+}
+
 void TMainForm::FileBtnClick() {
-  const QString folder = QString::fromLatin1(kDataFolder);
-  const QString start = QDir(folder).exists() ? folder : QDir::currentPath();
-  const QString name = QFileDialog::getOpenFileName(this, QString(), start,
+  const QString name = QFileDialog::getOpenFileName(this, QString(), DialogStartFolder(),
                                                     QStringLiteral("tolva file (*.tl);;全てのファイル (*)"));
-  if (!name.isEmpty()) c_.FNameEdit->setText(QDir::toNativeSeparators(name));
+  if (name.isEmpty()) return;
+  c_.FNameEdit->setText(QDir::toNativeSeparators(name));
+  dialogFolder_ = QFileInfo(name).absolutePath();
+  if (settings_) settings_->SetDialogFolder(dialogFolder_);
 }
 
 LoadRequest TMainForm::CurrentLoadRequest() const {
@@ -202,6 +269,8 @@ void TMainForm::LoadBtnClick() {
   TMainChart* chart = c_.MainChart;
   MapPlottable& map = *chart->Map();
   RepaintUnlessDrawn repaint(chart);
+  showingStartHint_ = false;
+  const QString place = std::exchange(placeOfNextLoad_, QString());
   if (ds_.SeriesCreated) ReleaseRecords();
 
   const int nsets = c_.NSetsEdit->Value();
@@ -213,6 +282,9 @@ void TMainForm::LoadBtnClick() {
 
   ShowStatus(QStringLiteral("Loading Tolva.."), kBlue);
   if (!LoadSpectrumFile(ds_, CurrentLoadRequest(), *messages_, this)) return;  // empty rows stay
+
+  RememberLoad(nsets, nhts);
+  readyNote_ = {place, CountNegativeValues(ds_)};  // told with "Ready." at the end of the drawing
 
   ShowStatus(QStringLiteral("Setting Data to Map.."), kGreen);
   FillMap(map, ds_);
@@ -249,8 +321,11 @@ void TMainForm::MainChartUndoZoom() {
 }
 
 void TMainForm::MainChartAfterDraw() {
-  // The colour bar has been painted with the chart, on its own layer.
-  ShowStatus(QStringLiteral("Ready."), kBlack);
+  // The colour bar has been painted with the chart, on its own layer. The empty chart's paints
+  // leave the start hint in place.
+  if (showingStartHint_) return;
+  const ReadyNote note = std::exchange(readyNote_, ReadyNote{});
+  ShowStatus(ReadyText(note.place, note.negatives), kBlack);
 }
 
 void TMainForm::ShowCSBtnClick() {

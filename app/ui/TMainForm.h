@@ -15,11 +15,15 @@
 #include "map/palette.h"
 
 class QPrinter;
+class QSettings;
 
 namespace orrimap {
 
 class UserMessages;
 class TAboutBox;
+class RecentFilesMenu;
+class ViewerSettings;
+struct RecentFile;
 
 class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   Q_OBJECT
@@ -44,6 +48,13 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   const Palette& GetPalette() const { return palette_; }
   // The printer that Print uses and Printer Setup configures.
   QPrinter& Printer() { return *printer_; }
+
+  // Remembers between runs through `settings` (see ViewerSettings) and starts from what they
+  // hold. Without this call nothing is read or written.
+  void UseSettings(std::unique_ptr<QSettings> settings);
+  const RecentFilesMenu& RecentFiles() const { return *recent_; }
+  // Puts `file` in the file name field and presses Load/Disp; "Ready." then tells `place`.
+  void LoadFile(const QString& file, const QString& place = QString());
 
   // Sets the status line's text and colour and paints it at once.
   void ShowStatus(const QString& text, const QColor& color);
@@ -91,6 +102,9 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   void ConnectCommands();
   void ReleaseRecords();
   LoadRequest CurrentLoadRequest() const;
+  QString DialogStartFolder() const;
+  void OpenRecentFile(const RecentFile& file);
+  void RememberLoad(int nsets, int nhts);
   QString CellToolTip(int row, int index) const;
 
   std::unique_ptr<UserMessages> ownMessages_;
@@ -100,6 +114,18 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   MainFormControls c_;
   std::unique_ptr<QPrinter> printer_;
   bool shown_ = false;
+  // The status line still shows its start hint: nothing but a command replaces it.
+  bool showingStartHint_ = true;
+  // What "Ready." tells after a load, once: its place in the folder and its negative values.
+  struct ReadyNote {
+    QString place;
+    int negatives = 0;
+  };
+  ReadyNote readyNote_;
+  QString placeOfNextLoad_;
+  RecentFilesMenu* recent_ = nullptr;
+  std::unique_ptr<ViewerSettings> settings_;
+  QString dialogFolder_;  // where the file dialog last chose a file
 };
 
 }  // namespace orrimap

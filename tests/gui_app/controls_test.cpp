@@ -3,9 +3,11 @@
 // edits' handling of typed text.
 #include <QFontInfo>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/ui/SpinEdit.h"
+#include "gui/GuiMessages.h"
 #include "gui_app/main_form_fixture.h"
 
 namespace orrimap::gui_test {
@@ -23,12 +25,37 @@ TEST_F(Controls, WindowCaptionSizeAndStartState) {
   EXPECT_EQ(form_->GetPalette(), PaletteOf(8));
 }
 
+TEST_F(Controls, CaptionsGetNoApplicationNameAppendedWhileMessageBoxesCarryIt) {
+  // With a display name set, the toolkit appends " — <name>" to every window's caption.
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+  QString boxTitle;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    boxTitle = box->windowTitle();
+    box->close();
+  });
+  GuiMessages(form_.get()).ShowMessage("text");
+  EXPECT_EQ(boxTitle, QStringLiteral("Tolva Viewer"));
+}
+
 TEST_F(Controls, StatusLineStartsWithItsPromptUntilTheChartIsPainted) {
   RecordedMessages messages;
   TMainForm hidden(messages);
   EXPECT_EQ(hidden.Controls().StatusBar->Text(),
             QStringLiteral("Select a filename then press Load/Disp button."));
   EXPECT_EQ(hidden.Controls().StatusBar->TextColor(), kBlack);
+}
+
+TEST_F(Controls, StartHintStaysThroughPaintsAndResizesUntilTheFirstLoad) {
+  const QString hint = QStringLiteral("Select a filename then press Load/Disp button.");
+  form_->MainChart()->replot(QCustomPlot::rpImmediateRefresh);
+  form_->resize(700, 620);
+  QApplication::processEvents();
+  EXPECT_EQ(C().StatusBar->Text(), hint);
+  EXPECT_TRUE(statuses_.empty());
+  Load(GridFile(4), 2, 2);
+  EXPECT_EQ(C().StatusBar->Text(), QStringLiteral("Ready."));
 }
 
 TEST_F(Controls, EveryControlWithItsTextHintAndState) {
@@ -39,21 +66,21 @@ TEST_F(Controls, EveryControlWithItsTextHintAndState) {
     bool readOnlyDisabled;
   };
   const Case cases[] = {
-      {"FNameEdit", "e:\\tolva\\kemro.tl", "Specify a data file name to be shown.", false},
-      {"FileBtn", nullptr, "Press to open a file dialog.", false},
+      {"FNameEdit", "e:\\tolva\\kemro.tl", "Specify a data file name to be shown. (Enter: Load/Disp)", false},
+      {"FileBtn", nullptr, "Press to open a file dialog. (Ctrl+O)", false},
       {"NRecEdit", "255", "# of heights(recs)=NSET*NHTS", false},
-      {"LoadBtn", "Load/Disp", "Press to load & show the data file.", false},
+      {"LoadBtn", "Load/Disp", "Press to load & show the data file. (Enter)", false},
       {"RecInFIleEdit", "", "total # of records in data file", true},
       {"minValEdt", "minValEdt", "", true},
       {"maxValEdt", "maxValEdt", "", true},
       {"ShowCSBtn", "Show Cross Section", "Show Cross Section Window", false},
-      {"CopyBtn", "Copy to ClipBoard", "Copy map as EMF", false},
-      {"PrintBtn", "Print", "Printout current map", false},
+      {"CopyBtn", "Copy to ClipBoard", "Copy map as EMF (Ctrl+C)", false},
+      {"PrintBtn", "Print", "Printout current map (Ctrl+P)", false},
       {"PrintSetupBtn", "Printer Setup", "Printer setup dialog", false},
-      {"SaveAsciiBtn", "Save as ASCII", "Ascii save dialog", false},
+      {"SaveAsciiBtn", "Save as ASCII", "Ascii save dialog (Ctrl+S)", false},
       {"ForceMinTo0CheckBox", "force min. to 0", "treat minimum data as zero", false},
       {"OptionApplyBtn", "Apply", "Apply options and redraw.", false},
-      {"AboutBtn", "About..", "", false},
+      {"AboutBtn", "About..", "F1", false},
       {"CloseBtn", "Close", "Exit the program", false},
       {"NSetsLbl", "NSET", "Numbe of data sets in the file.", false},
       {"NHtsLbl", "NHTS", "Number of heights(records) in a data set", false},
@@ -97,8 +124,8 @@ TEST_F(Controls, SpinEditsStartAtTheirValuesWithinTheirLimits) {
     int value, minimum, maximum;
     const char* hint;
   };
-  const Case cases[] = {{"NSetsEdit", 15, 1, 50, ""},
-                        {"NHtsEdit", 15, 1, 50, ""},
+  const Case cases[] = {{"NSetsEdit", 15, 1, 50, "Enter: Load/Disp"},
+                        {"NHtsEdit", 15, 1, 50, "Enter: Load/Disp"},
                         {"ColorSetSpinEdit", 8, 1, 8, "Select Color Set"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,45 @@
+#pragma once
+// What the viewer remembers between runs, through Qt's settings: the recent files, the folder
+// the file dialog last used, the last NSET and NHTS, and the main window's size and position.
+// The display options are not kept: they start as designed every time.
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/recent_files.h"
+
+class QSettings;
+
+namespace orrimap {
+
+struct Dimensions {
+  int nsets = 0;
+  int nhts = 0;
+};
+
+class ViewerSettings {
+ public:
+  explicit ViewerSettings(std::unique_ptr<QSettings> settings);
+  ~ViewerSettings();
+
+  // Read back as far as usable (see UsableRecentFiles).
+  std::vector<RecentFile> RecentFiles() const;
+  void SetRecentFiles(const std::vector<RecentFile>& files);
+  QString DialogFolder() const;  // empty: none kept
+  void SetDialogFolder(const QString& folder);
+  // Nothing when none were kept or they lie outside 1..50.
+  std::optional<Dimensions> LastDimensions() const;
+  void SetLastDimensions(Dimensions d);
+  QByteArray WindowGeometry() const;  // empty: none kept
+  void SetWindowGeometry(const QByteArray& geometry);
+
+ private:
+  std::unique_ptr<QSettings> settings_;
+};
+
+// The settings in the desktop's usual place for this user.
+std::unique_ptr<QSettings> DesktopSettings();
+
+}  // namespace orrimap
