@@ -19,7 +19,7 @@ TEST(RecentFiles, ALoadedFileGoesToTheHead) {
     RecentFile loaded;
     std::vector<RecentFile> after;
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"into an empty list", {}, {"a", 15, 15}, {{"a", 15, 15}}},
       {"a new file", {{"a", 1, 2}}, {"b", 3, 4}, {{"b", 3, 4}, {"a", 1, 2}}},
       {"a listed file moves up with its new dimensions",

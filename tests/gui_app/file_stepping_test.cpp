@@ -15,12 +15,12 @@ class FileStepping : public MainFormTest {
     int n = 0;
     for (const char* name : {"a.tl", "b.tl", "c.tl"}) {
       ++n;
-      WriteSpectrum(dir_, name, 4, [n](int, int) { return static_cast<float>(n); });
+      WriteSpectrum(dir_, name, SpectrumFileContent::Of(4, [n](int, int) { return static_cast<float>(n); }));
     }
     Load(File("a.tl"), 2, 2);
     statuses_.clear();
   }
-  std::string File(const char* name) const { return dir_.filePath(QString::fromLatin1(name)).toStdString(); }
+  std::string File(const char* name) const { return dir_.File(name); }
 };
 
 TEST_F(FileStepping, NextAndPreviousLoadWithTheCurrentDimensionsAndTellThePlace) {

@@ -17,9 +17,9 @@ namespace {
 
 class RecentAndSettings : public MainFormTest {
  protected:
-  std::string File(const char* name) const { return dir_.filePath(QString::fromLatin1(name)).toStdString(); }
+  std::string File(const char* name) const { return dir_.File(name); }
   std::unique_ptr<QSettings> IsolatedSettings() const {
-    return std::make_unique<QSettings>(dir_.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    return std::make_unique<QSettings>(QString::fromStdString(dir_.File("settings.ini")), QSettings::IniFormat);
   }
   QList<QAction*> MenuActions() const { return C().RecentBtn->menu()->actions(); }
 };
@@ -68,8 +68,8 @@ TEST_F(RecentAndSettings, WrittenOnLoadAndCloseAndReadByTheNextWindow) {
 
 TEST_F(RecentAndSettings, TheFileDialogStartsWhereItLastChoseAFile) {
   QDir(dir_.path()).mkdir(QStringLiteral("day2"));
-  const QString chosen = dir_.filePath(QStringLiteral("day2/x.tl"));
-  WriteSpectrum(dir_, "day2/x.tl", 1, [](int, int) { return 1.0f; });
+  const QString chosen = QString::fromStdString(dir_.File("day2/x.tl"));
+  WriteSpectrum(dir_, "day2/x.tl", SpectrumFileContent::Of(1, [](int, int) { return 1.0f; }));
   form_->UseSettings(IsolatedSettings());
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -93,7 +93,7 @@ TEST_F(RecentAndSettings, TheFileDialogStartsWhereItLastChoseAFile) {
     dialog->reject();
   });
   QTest::mouseClick(next.Controls().FileBtn, Qt::LeftButton);
-  EXPECT_EQ(startFolder, QDir(dir_.filePath(QStringLiteral("day2"))).absolutePath());
+  EXPECT_EQ(startFolder, QDir(QString::fromStdString(dir_.File("day2"))).absolutePath());
 }
 
 TEST_F(RecentAndSettings, AWindowWithoutSettingsReadsAndWritesNone) {
