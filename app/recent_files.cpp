@@ -29,4 +29,9 @@ std::vector<RecentFile> UsableRecentFiles(const std::vector<RecentFile>& stored)
   return list;
 }
 
+const RecentFile* FindRecentFile(const std::vector<RecentFile>& list, const std::string& path) {
+  const auto it = std::find_if(list.begin(), list.end(), [&](const RecentFile& f) { return f.path == path; });
+  return it == list.end() ? nullptr : &*it;
+}
+
 }  // namespace orrimap

@@ -25,4 +25,7 @@ std::vector<RecentFile> WithRecentFile(std::vector<RecentFile> list, const Recen
 // and only the ten newest stay.
 std::vector<RecentFile> UsableRecentFiles(const std::vector<RecentFile>& stored);
 
+// The entry of `path` in `list`, or nullptr when it is not there.
+const RecentFile* FindRecentFile(const std::vector<RecentFile>& list, const std::string& path);
+
 }  // namespace orrimap

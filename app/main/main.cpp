@@ -75,16 +75,24 @@ int main(int argc, char** argv) {
 
   // The command line has the last word over the settings.
   const orrimap::MainFormControls& controls = mainForm.Controls();
-  if (!parser.positionalArguments().isEmpty())
-    controls.FNameEdit->setText(parser.positionalArguments().first());
   if (!SetDimension(parser, nsets, orrimap::kMaxSets, controls.NSetsEdit) ||
       !SetDimension(parser, nhts, orrimap::kMaxHeights, controls.NHtsEdit))
     return 2;
+  // A file from the file manager loads at once when the recent files know its NSET and NHTS;
+  // dimensions given on the command line leave it for --load or the user.
+  bool loadsGivenFile = false;
+  if (!parser.positionalArguments().isEmpty()) {
+    const QString file = parser.positionalArguments().first();
+    if (parser.isSet(nsets) || parser.isSet(nhts))
+      controls.FNameEdit->setText(file);
+    else
+      loadsGivenFile = mainForm.OpenGivenFile(file);
+  }
 
   // Closing the main window ends the program, whichever other window is still open.
   QObject::connect(&mainForm, &orrimap::TMainForm::Closed, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
   mainForm.show();
-  if (parser.isSet(load)) QTimer::singleShot(0, &mainForm, [&controls] { controls.LoadBtn->click(); });
+  if (parser.isSet(load) && !loadsGivenFile) QTimer::singleShot(0, &mainForm, [&controls] { controls.LoadBtn->click(); });
   return app.exec();
 }

@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLayout>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <utility>
 
@@ -129,6 +131,19 @@ void TMainForm::OpenRecentFile(const RecentFile& file) {
   c_.NSetsEdit->setValue(file.nsets);
   c_.NHtsEdit->setValue(file.nhts);
   LoadFile(QString::fromStdString(file.path));
+}
+
+bool TMainForm::OpenGivenFile(const QString& file) {
+  c_.FNameEdit->setText(file);
+  // Loads remember the full path; the name given may be relative (best effort, never a failure).
+  const std::string full = QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString();
+  const RecentFile* known = FindRecentFile(recent_->Files(), full);
+  if (known == nullptr) known = FindRecentFile(recent_->Files(), QFile::encodeName(file).toStdString());
+  if (known == nullptr) return false;
+  c_.NSetsEdit->setValue(known->nsets);
+  c_.NHtsEdit->setValue(known->nhts);
+  QTimer::singleShot(0, c_.LoadBtn, &QPushButton::click);
+  return true;
 }
 
 void TMainForm::RememberLoad(int nsets, int nhts) {

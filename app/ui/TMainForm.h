@@ -53,6 +53,11 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   // hold. Without this call nothing is read or written.
   void UseSettings(std::unique_ptr<QSettings> settings);
   const RecentFilesMenu& RecentFiles() const { return *recent_; }
+  // A file handed over at start (by the file manager, or on the command line) goes into the
+  // file name field. Known from the recent files, it is then loaded at once with the NSET and
+  // NHTS it was last loaded with, as soon as the event loop runs; otherwise the fields stay for
+  // the user to confirm. Returns true when it will load.
+  bool OpenGivenFile(const QString& file);
   // Puts `file` in the file name field and presses Load/Disp; "Ready." then tells `place`.
   void LoadFile(const QString& file, const QString& place = QString());
 

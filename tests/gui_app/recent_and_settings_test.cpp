@@ -43,6 +43,33 @@ TEST_F(RecentAndSettings, ChoosingARecentFileFillsTheFieldsAndLoadsIt) {
   EXPECT_EQ(form_->RecentFiles().Files().front(), (RecentFile{File("a.tl"), 2, 2}));
 }
 
+TEST_F(RecentAndSettings, AGivenFileLoadsAtOnceOnlyWhenTheRecentFilesKnowIt) {
+  GridFile(6, "a.tl");
+  GridFile(4, "b.tl");
+  form_->UseSettings(IsolatedSettings());
+  Load(File("a.tl"), 3, 2);
+  form_->close();
+
+  RecordedMessages messages;
+  TMainForm next(messages);
+  next.UseSettings(IsolatedSettings());
+  next.Controls().NSetsEdit->setValue(9);
+  next.Controls().NHtsEdit->setValue(9);
+  // Unknown: the field is filled for the user to confirm, nothing else changes.
+  EXPECT_FALSE(next.OpenGivenFile(QString::fromStdString(File("b.tl"))));
+  QApplication::processEvents();
+  EXPECT_EQ(next.Controls().FNameEdit->text().toStdString(), File("b.tl"));
+  EXPECT_EQ(next.Controls().NSetsEdit->value(), 9);
+  EXPECT_FALSE(next.DataSet().IsLoaded());
+  // Known: loaded with the NSET and NHTS it had.
+  EXPECT_TRUE(next.OpenGivenFile(QString::fromStdString(File("a.tl"))));
+  QApplication::processEvents();
+  EXPECT_EQ(next.Controls().NSetsEdit->value(), 3);
+  EXPECT_EQ(next.Controls().NHtsEdit->value(), 2);
+  EXPECT_EQ(next.DataSet().FileName, File("a.tl"));
+  next.close();
+}
+
 TEST_F(RecentAndSettings, WrittenOnLoadAndCloseAndReadByTheNextWindow) {
   GridFile(6, "a.tl");
   form_->UseSettings(IsolatedSettings());
