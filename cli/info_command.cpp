@@ -9,6 +9,7 @@
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
 #include "cli/commands.h"
+#include "data/negative_values.h"
 #include "data/number_format.h"
 #include "data/spectrum_dataset.h"
 
@@ -20,14 +21,6 @@ struct InfoOptions {
   Dimensions dims;
   bool json = false;
 };
-
-int CountNegativeValues(const SpectrumDataSet& ds) {
-  int count = 0;
-  for (int r = 1; r <= ds.NRec; ++r)
-    for (float v : ds.Record(r))
-      if (v < 0.0f) ++count;  // -0.0 is not negative, as in the load's warnings
-  return count;
-}
 
 // A single-precision value as a JSON number with 9 significant digits (enough to give back
 // the same float), or null when it is not finite.
