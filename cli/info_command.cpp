@@ -1,4 +1,5 @@
 // orrimap-cli info: loads a spectrum file as the viewer does and prints what the load found.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
 #include "cli/commands.h"
+#include "cli/json_file_name.h"
 #include "data/negative_values.h"
 #include "data/number_format.h"
 #include "data/spectrum_dataset.h"
@@ -45,7 +47,7 @@ void PrintText(const SpectrumDataSet& ds, int negatives) {
 
 void PrintJson(const SpectrumDataSet& ds, int negatives) {
   nlohmann::ordered_json out;
-  out["file"] = ds.FileName;
+  PutFileName(out, "file", ds.FileName);
   out["recInFile"] = ds.RecInFile;
   out["nsets"] = ds.NSets;
   out["nhts"] = ds.NHts;
@@ -66,12 +68,12 @@ int RunInfo(const InfoOptions& options) {
   StderrMessages messages;
   if (!LoadForCommand(options.file, options.dims, ds, messages)) return kExitFailure;
   const int negatives = CountNegativeValues(ds);
+  errno = 0;
   if (options.json)
     PrintJson(ds, negatives);
   else
     PrintText(ds, negatives);
-  std::cout.flush();
-  if (!std::cout) throw std::runtime_error("cannot write to standard output");
+  FlushStandardOutput();
   return kExitOk;
 }
 
@@ -89,7 +91,8 @@ void AddInfoCommand(CLI::App& app, int& status) {
   AddDimensionOptions(*cmd, options->dims);
   cmd->add_flag("--json", options->json,
                 "Print one JSON object (keys file, recInFile, nsets, nhts, nrec, min, max, secondMin,\n"
-                "minText, maxText, negativeCount) instead of 'key: value' lines");
+                "minText, maxText, negativeCount) instead of 'key: value' lines; a file name that is\n"
+                "not UTF-8 has U+FFFD for its stray bytes in file, and its bytes in fileBase64");
   cmd->callback([options, &status] { status = RunReportingFailures([&] { return RunInfo(*options); }); });
 }
 

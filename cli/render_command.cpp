@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "cli/cli_messages.h"
 #include "cli/commands.h"
 #include "cli/render_options.h"
@@ -63,7 +64,11 @@ void AddRenderCommand(CLI::App& app, int& status, int argc, char** argv) {
     // Checked before anything is loaded: these are usage errors.
     ParsePictureSize(o->size);
     CheckPictureName(o->out);
-    status = ExecRenderer(argc, argv);
+    // Refused here already, so that the renderer is not even started for it.
+    status = RunReportingFailures([&] {
+      CheckOutputTarget(o->out, {o->file});
+      return ExecRenderer(argc, argv);
+    });
   });
 }
 

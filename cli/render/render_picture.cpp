@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/safe_file.h"
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
 #include "cli/render_options.h"
@@ -38,6 +39,7 @@ std::unique_ptr<QApplication> StartGuiWithoutDisplay() {
 }
 
 int RunRender(const RenderOptions& o, PictureSize size) {
+  CheckOutputTarget(o.out, {o.file});
   SpectrumDataSet ds;
   StderrMessages messages;
   if (!LoadForCommand(o.file, o.dims, ds, messages)) return kExitFailure;
@@ -47,7 +49,7 @@ int RunRender(const RenderOptions& o, PictureSize size) {
   picture.colorSet = static_cast<std::uint32_t>(o.colorSet);
   picture.forceMinTo0 = !o.noForceMin;
   picture.size = QSize(size.width, size.height);
-  RenderMapPicture(ds, picture, QString::fromStdString(o.out));
+  RenderMapPicture(ds, picture, o.out);
   return kExitOk;
 }
 

@@ -17,8 +17,10 @@ struct CliResult {
 };
 
 // Runs ORRIMAP_CLI_PATH with `args`, standard input from /dev/null, in the folder `cwd` (the
-// test's own when empty).
-CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& cwd = {});
+// test's own when empty). With `outputTo`, standard output goes to that file (opened for
+// writing, /dev/full say) instead of being captured.
+CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
+                 const std::string& outputTo = {});
 
 // Folders and files the tests feed it: the shared test support.
 using test_support::PointValue;
