@@ -40,6 +40,11 @@ std::uint16_t RecordFromY(const MapCoordinates& c, double y) {
   return static_cast<std::uint16_t>(r);
 }
 
+AxisSpan FullViewRowSpan(double lowest, double highest, double rowStep) {
+  if (!(rowStep > 0.0)) return {lowest, highest};
+  return {lowest - rowStep / 2.0, highest + rowStep / 2.0};
+}
+
 CellSize CellSizeFullView(int plotWidth, int plotHeight, int nrec) {
   CellSize s;
   s.horizontal = RoundedSize(static_cast<long double>(plotWidth) / 256.0L);

@@ -31,6 +31,16 @@ float CellY(const MapCoordinates& c, int record);
 // (y - YOrigin) / YStep + 1.0 + 0.5, truncated, kept as a 16-bit number.
 std::uint16_t RecordFromY(const MapCoordinates& c, double y);
 
+// The left axis of the full view: the rows' lines from `lowest` to `highest`, with half a row
+// step more at either end, so that the first and the last record show as whole bands like the
+// others. A step of 0 (not known) leaves the span of the lines as it is.
+struct AxisSpan {
+  double lower = 0.0;
+  double upper = 0.0;
+  bool operator==(const AxisSpan&) const = default;
+};
+AxisSpan FullViewRowSpan(double lowest, double highest, double rowStep);
+
 // Half-sizes of a cell in pixels: a cell covers 2 x size + 1 pixels each way.
 struct CellSize {
   int horizontal = 3;

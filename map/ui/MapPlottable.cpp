@@ -42,6 +42,7 @@ void MapPlottable::CreateRows(int count) {
   rows_.clear();
   rows_.resize(static_cast<std::size_t>(count));
   size_ = CellSize{};  // new rows start with cells of 3 x 3
+  rowStep_ = 0.0;
   for (int i = 0; i < count; ++i)
     rows_[static_cast<std::size_t>(i)].own = kRowColors[i % std::size(kRowColors)];
 }
@@ -122,20 +123,6 @@ QColor MapPlottable::CellColor(int r, int index) const {
 
 QColor MapPlottable::RowColor(int r) const { return QColor::fromRgb(RowAt(r).own); }
 
-bool MapPlottable::CellPixels(double x, double y, const QRect& area, QRect& cell) const {
-  const double px = mKeyAxis->coordToPixel(x);
-  const double py = mValueAxis->coordToPixel(y);
-  const int hw = size_.horizontal;
-  const int hh = size_.vertical;
-  // Far-off points (a deep zoom) are dropped before their pixel is rounded to an int.
-  if (!(px >= area.left() - hw - 1.0 && px <= area.right() + hw + 1.0)) return false;
-  if (!(py >= area.top() - hh - 1.0 && py <= area.bottom() + hh + 1.0)) return false;
-  const int ix = qRound(px);
-  const int iy = qRound(py);
-  cell.setCoords(ix - hw, iy - hh, ix + hw, iy + hh);
-  return true;
-}
-
 QRect MapPlottable::DrawArea() const {
   // The chart clips what its layers draw on the screen to the plot area moved up by one pixel:
   // the cells are drawn and found there, so that what is seen is what a click finds.
@@ -150,6 +137,16 @@ int PixelOf(double pixel) {
   if (!(pixel > -kFar)) return -static_cast<int>(kFar);
   if (!(pixel < kFar)) return static_cast<int>(kFar);
   return qRound(pixel);
+}
+
+// The line a Y pixel coordinate falls on: the area's lines run from its top edge at 0 to its
+// bottom edge at its height, line i covering [i, i + 1). Rows evenly spread over the area, at
+// least one line apart, so each fall on a line of their own, the outermost ones included.
+int LineOf(double pixel) {
+  constexpr double kFar = 1.0e8;
+  if (!(pixel > -kFar)) return -static_cast<int>(kFar);
+  if (!(pixel < kFar)) return static_cast<int>(kFar);
+  return static_cast<int>(std::floor(pixel));
 }
 }  // namespace
 
@@ -182,12 +179,12 @@ MapPlottable::PixelCentres MapPlottable::CentresIn(const QRect& area) const {
     previous = &row;
     const double y = row.y.front();
     if (std::all_of(row.y.begin(), row.y.end(), [y](double v) { return v == y; })) {
-      out.y = PixelOf(mValueAxis->coordToPixel(y)) - area.top();
+      out.y = LineOf(mValueAxis->coordToPixel(y)) - area.top();
       continue;
     }
     std::vector<int>& ys = centres.lines.emplace_back(row.y.size());
     for (std::size_t k = 0; k < row.y.size(); ++k)
-      ys[k] = PixelOf(mValueAxis->coordToPixel(row.y[k])) - area.top();
+      ys[k] = LineOf(mValueAxis->coordToPixel(row.y[k])) - area.top();
     out.ys = ys;
   }
   return centres;
@@ -216,16 +213,12 @@ std::optional<MapCell> MapPlottable::CellAt(const QPointF& pos) const {
   const QRect area = DrawArea();
   const QPoint pixel(static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
   if (!area.contains(pixel)) return std::nullopt;
-  QRect cell;
-  // Rows and points last to first: the first hit is the cell drawn on top.
-  for (int r = RowCount(); r >= 1; --r) {
-    const Row& row = rows_[static_cast<std::size_t>(r - 1)];
-    for (int k = static_cast<int>(row.x.size()) - 1; k >= 0; --k) {
-      const auto i = static_cast<std::size_t>(k);
-      if (CellPixels(row.x[i], row.y[i], area, cell) && cell.contains(pixel)) return MapCell{r, k};
-    }
-  }
-  return std::nullopt;
+  // The cell the pixel is drawn in, found by the rule that draws it.
+  const PixelCentres centres = CentresIn(area);
+  const std::optional<RasterCell> hit =
+      CellAtPixel(centres.rows, size_, pixel.x() - area.left(), pixel.y() - area.top());
+  if (!hit) return std::nullopt;
+  return MapCell{hit->row + 1, hit->index};
 }
 
 double MapPlottable::selectTest(const QPointF& pos, bool onlySelectable, QVariant* details) const {
