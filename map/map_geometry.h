@@ -48,6 +48,12 @@ struct CellSize {
   bool operator==(const CellSize&) const = default;
 };
 
+// The half-sizes, in a device's pixels, of cells of `size` widget pixels on a device of `ratio`
+// device pixels to a widget pixel (2 on many high-density screens): the cell covers the device
+// pixels its widget pixels cover, to the nearest odd count (halves down), so that it keeps a
+// centre pixel. At a ratio of 1 the sizes stay as they are.
+CellSize DeviceCellSize(CellSize size, double ratio);
+
 // Full view: plot width / 256 and plot height / NRec, each rounded to the nearest pixel
 // (halves up). A size below 1 is drawn as 1, so a small plot area never stops a load.
 CellSize CellSizeFullView(int plotWidth, int plotHeight, int nrec);

@@ -158,7 +158,10 @@ struct MapPlottable::PixelCentres {
   std::vector<RasterRow> rows;
 };
 
-MapPlottable::PixelCentres MapPlottable::CentresIn(const QRect& area) const {
+MapPlottable::PixelCentres MapPlottable::CentresIn(const QRect& area, double ratio) const {
+  // In the device's pixels: widget coordinates times the ratio, from the area's top-left pixel.
+  const int left = qRound(area.left() * ratio);
+  const int top = qRound(area.top() * ratio);
   PixelCentres centres;
   centres.columns.reserve(rows_.size());
   centres.lines.reserve(rows_.size());
@@ -173,18 +176,18 @@ MapPlottable::PixelCentres MapPlottable::CentresIn(const QRect& area) const {
     if (previous == nullptr || row.x != previous->x) {
       std::vector<int>& xs = centres.columns.emplace_back(row.x.size());
       for (std::size_t k = 0; k < row.x.size(); ++k)
-        xs[k] = PixelOf(mKeyAxis->coordToPixel(row.x[k])) - area.left();
+        xs[k] = PixelOf(mKeyAxis->coordToPixel(row.x[k]) * ratio) - left;
     }
     out.xs = centres.columns.back();
     previous = &row;
     const double y = row.y.front();
     if (std::all_of(row.y.begin(), row.y.end(), [y](double v) { return v == y; })) {
-      out.y = LineOf(mValueAxis->coordToPixel(y)) - area.top();
+      out.y = LineOf(mValueAxis->coordToPixel(y) * ratio) - top;
       continue;
     }
     std::vector<int>& ys = centres.lines.emplace_back(row.y.size());
     for (std::size_t k = 0; k < row.y.size(); ++k)
-      ys[k] = LineOf(mValueAxis->coordToPixel(row.y[k])) - area.top();
+      ys[k] = LineOf(mValueAxis->coordToPixel(row.y[k]) * ratio) - top;
     out.ys = ys;
   }
   return centres;
@@ -194,11 +197,17 @@ void MapPlottable::draw(QCPPainter* painter) {
   if (!mKeyAxis || !mValueAxis || rows_.empty()) return;
   const QRect area = DrawArea();
   if (area.isEmpty()) return;
-  QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
-  const PixelCentres centres = CentresIn(area);
+  // The cells are written at the pixels of the device painted on: a screen of a device pixel
+  // ratio of 2 gets them at its full resolution, laid out as at a ratio of 1.
+  const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+  const QSize devicePixels(static_cast<int>(std::ceil(area.width() * ratio)),
+                           static_cast<int>(std::ceil(area.height() * ratio)));
+  QImage image(devicePixels, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  const PixelCentres centres = CentresIn(area, ratio);
   const PixelRows pixels{reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
                          image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb))};
-  RasterizeCells(pixels, centres.rows, size_);
+  RasterizeCells(pixels, centres.rows, DeviceCellSize(size_, ratio));
   // Without antialiasing the image lands on whole pixels, where the hit test expects it.
   painter->setAntialiasing(false);
   painter->drawImage(area.topLeft(), image);
@@ -213,10 +222,13 @@ std::optional<MapCell> MapPlottable::CellAt(const QPointF& pos) const {
   const QRect area = DrawArea();
   const QPoint pixel(static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
   if (!area.contains(pixel)) return std::nullopt;
-  // The cell the pixel is drawn in, found by the rule that draws it.
-  const PixelCentres centres = CentresIn(area);
-  const std::optional<RasterCell> hit =
-      CellAtPixel(centres.rows, size_, pixel.x() - area.left(), pixel.y() - area.top());
+  // The cell the device pixel under the pointer is drawn in, found by the rule that draws it,
+  // at the ratio the chart paints the screen at.
+  const double ratio = mParentPlot ? mParentPlot->bufferDevicePixelRatio() : 1.0;
+  const PixelCentres centres = CentresIn(area, ratio);
+  const int x = static_cast<int>(std::floor(pos.x() * ratio)) - qRound(area.left() * ratio);
+  const int y = static_cast<int>(std::floor(pos.y() * ratio)) - qRound(area.top() * ratio);
+  const std::optional<RasterCell> hit = CellAtPixel(centres.rows, DeviceCellSize(size_, ratio), x, y);
   if (!hit) return std::nullopt;
   return MapCell{hit->row + 1, hit->index};
 }

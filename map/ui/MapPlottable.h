@@ -89,9 +89,10 @@ class MapPlottable : public QCPAbstractPlottable {
   QRect DrawArea() const;
   const Row& RowAt(int r) const;
   Row& RowAt(int r);
-  // The pixel centres of the cells in the draw area, as the raster of the map takes them.
+  // The pixel centres of the cells in the draw area, as the raster of the map takes them, in
+  // the pixels of a device of `ratio` device pixels to a widget pixel.
   struct PixelCentres;
-  PixelCentres CentresIn(const QRect& area) const;
+  PixelCentres CentresIn(const QRect& area, double ratio) const;
 
   std::vector<Row> rows_;
   CellSize size_;

@@ -158,7 +158,22 @@ void TMainChart::mouseDoubleClickEvent(QMouseEvent* event) {
     emit CellDoubleClicked(cell->row, cell->index, event->button());
 }
 
+void TMainChart::showEvent(QShowEvent* event) {
+  QCustomPlot::showEvent(event);
+  FollowDevicePixelRatio();
+}
+
+void TMainChart::FollowDevicePixelRatio() {
+  // The chart paints into buffers of its own: at the screen's device pixel ratio, its cells,
+  // colour bar and text come out at the screen's full resolution, laid out as at a ratio of 1.
+  const double ratio = devicePixelRatioF();
+  if (qFuzzyCompare(ratio, bufferDevicePixelRatio())) return;
+  setBufferDevicePixelRatio(ratio);
+  replot(rpQueuedReplot);
+}
+
 bool TMainChart::event(QEvent* e) {
+  if (e->type() == QEvent::ScreenChangeInternal) FollowDevicePixelRatio();
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
     QString text;

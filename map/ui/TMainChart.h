@@ -63,11 +63,13 @@ class TMainChart : public QCustomPlot {
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void OnDragStarted(QMouseEvent* event);
   void OnDragFinished(const QRect& rect, QMouseEvent* event);
   void OnAfterReplot();
+  void FollowDevicePixelRatio();
 
   MapPlottable* map_;
   ColorBarLayer* colorBar_;

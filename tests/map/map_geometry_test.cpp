@@ -149,6 +149,28 @@ TEST(MapGeometryTest, SizeBelowOnePixelIsUsedAsOneInsteadOfFailing) {
   }
 }
 
+TEST(MapGeometryTest, DeviceCellsCoverTheDevicePixelsOfTheirWidgetPixels) {
+  struct Case {
+    const char* name;
+    CellSize size;
+    double ratio;
+    CellSize want;
+  };
+  const Case cases[] = {
+      {"ratio 1 keeps the sizes", {3, 1}, 1.0, {3, 1}},
+      {"ratio 2: 7 widget pixels are 14 device pixels, a cell of 13", {3, 1}, 2.0, {6, 2}},
+      {"ratio 2, one-pixel cells: 2 device pixels, a cell of 1", {0, 0}, 2.0, {0, 0}},
+      {"ratio 1.5: 4.5 device pixels, a cell of 5", {1, 1}, 1.5, {2, 2}},
+      {"ratio 1.25: 3.75 device pixels, a cell of 3", {1, 1}, 1.25, {1, 1}},
+      {"ratio 3", {2, 4}, 3.0, {7, 13}},
+      {"the largest cells stay within a million pixels", {1000000, 1000000}, 2.0, {1000000, 1000000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DeviceCellSize(c.size, c.ratio), c.want);
+  }
+}
+
 TEST(MapGeometryTest, ZoomedSizesFollowTheAxisSpans) {
   struct Case {
     const char* name;
