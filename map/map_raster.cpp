@@ -70,6 +70,21 @@ bool LevelRowsRising(std::span<const RasterRow> all, std::vector<const RasterRow
   return true;
 }
 
+// Of the rows `from`..`to` reaching a scanline, the one whose line is nearest to it (the later
+// of rows equally near).
+int NearestRow(const std::vector<const RasterRow*>& rows, int from, int to, int y) {
+  int nearest = to;
+  int best = std::abs(rows[static_cast<std::size_t>(to)]->y - y);
+  for (int i = to - 1; i >= from; --i) {
+    const int d = std::abs(rows[static_cast<std::size_t>(i)]->y - y);
+    if (d < best) {
+      best = d;
+      nearest = i;
+    }
+  }
+  return nearest;
+}
+
 // The rows reaching a scanline, nearest line first and, of rows equally near, the later first:
 // the order in which they show where their cells overlap. `from`..`to` are the rows reaching it.
 void OrderByNearness(const std::vector<const RasterRow*>& rows, int from, int to, int y,
@@ -106,13 +121,13 @@ void DrawByScanlines(const PixelRows& image, const std::vector<const RasterRow*>
       fullRow = -1;
       continue;
     }
-    OrderByNearness(rows, bottom, top, y, order);
-    const int nearest = order.front();
-    if (nearest == fullRow) {
+    if (NearestRow(rows, bottom, top, y) == fullRow) {
       std::copy(previous, previous + width, out);
       previous = out;
       continue;
     }
+    OrderByNearness(rows, bottom, top, y, order);
+    const int nearest = order.front();
     int covered = 0;
     for (std::size_t j = 0; j < order.size() && covered < width; ++j) {
       const auto i = static_cast<std::size_t>(order[j]);
