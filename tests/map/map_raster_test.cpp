@@ -130,13 +130,17 @@ void ExpectLikeTheReference(int width, int height, CellSize size, const std::vec
   EXPECT_EQ(wrong, 0) << "pixels that differ";
 }
 
-TEST(MapRasterTest, EveryLayoutOfRowsPaintsAsCellsFilledInDrawingOrderNearestLineOnTop) {
-  struct Case {
-    const char* name;
-    int width, height;
-    CellSize size;
-    std::vector<Row> rows;
-  };
+// A map of rows laid out in pixels, as the tests draw it.
+struct Layout {
+  const char* name;
+  int width, height;
+  CellSize size;
+  std::vector<Row> rows;
+};
+
+// Every layout of rows the tests draw: overlapping and apart, clipped, far off, out of order,
+// sinking, not level, without cells.
+std::vector<Layout> Layouts() {
   std::vector<Row> withOwnColors = Stack(4, 20, -5, Steps(1, 3, 12));
   for (Row& row : withOwnColors)
     for (std::size_t k = 0; k < row.xs.size(); k += 2) row.colors[k] = 0;
@@ -146,7 +150,7 @@ TEST(MapRasterTest, EveryLayoutOfRowsPaintsAsCellsFilledInDrawingOrderNearestLin
   std::vector<int> quarterColumns;
   for (int k = 0; k < 256; ++k) quarterColumns.push_back(k / 4);
 
-  const Case cases[] = {
+  return {
       {"no rows", 9, 6, {1, 1}, {}},
       {"rows without cells", 9, 6, {1, 1}, {Level(0, 3, {}), Level(1, 2, {})}},
       {"one cell", 9, 7, {2, 1}, {Level(0, 3, {4})}},
@@ -213,7 +217,10 @@ TEST(MapRasterTest, EveryLayoutOfRowsPaintsAsCellsFilledInDrawingOrderNearestLin
        {Level(0, 15, Steps(0, 3, 10)), Level(1, 50, {}), Level(2, 10, Steps(1, 3, 10)), Level(3, -9, {}),
         Level(4, 5, Steps(2, 3, 10))}},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(MapRasterTest, EveryLayoutOfRowsPaintsAsCellsFilledInDrawingOrderNearestLineOnTop) {
+  for (const Layout& c : Layouts()) {
     SCOPED_TRACE(c.name);
     ExpectLikeTheReference(c.width, c.height, c.size, c.rows);
   }
@@ -287,26 +294,7 @@ TEST(MapRasterTest, RowsTallerThanTheirSpacingEachShowAroundTheirOwnLine) {
 
 // The cell a pixel shows is the cell the pixel is drawn in, for every pixel of every layout.
 TEST(MapRasterTest, CellAtPixelFindsTheCellEachPixelIsDrawnIn) {
-  struct Case {
-    const char* name;
-    int width, height;
-    CellSize size;
-    std::vector<Row> rows;
-  };
-  const Case cases[] = {
-      {"rows taller than their spacing", 40, 30, {2, 4}, Stack(8, 26, -3, Steps(2, 4, 10))},
-      {"cells wider than their spacing", 40, 12, {3, 1}, Stack(3, 9, -3, Steps(0, 2, 20))},
-      {"rows on one line", 30, 10, {2, 2}, {Level(0, 5, Steps(0, 3, 8)), Level(1, 5, Steps(10, 3, 8))}},
-      {"rows sinking on the image", 40, 30, {2, 4}, Stack(8, 4, 3, Steps(2, 4, 10))},
-      {"rows that are not level",
-       30,
-       24,
-       {2, 2},
-       {Scattered(0, Steps(2, 3, 9), {20, 18, 16, 14, 12, 10, 8, 6, 4}),
-        Scattered(1, Steps(4, 3, 8), {4, 6, 8, 10, 12, 14, 16, 18})}},
-      {"rows apart, gaps between", 40, 30, {1, 1}, Stack(5, 25, -5, Steps(2, 4, 10))},
-  };
-  for (const Case& c : cases) {
+  for (const Layout& c : Layouts()) {
     SCOPED_TRACE(c.name);
     std::vector<RasterRow> raster;
     for (const Row& row : c.rows) raster.push_back(RasterRow{row.xs, row.y, row.ys, row.colors, row.own});
@@ -314,7 +302,12 @@ TEST(MapRasterTest, CellAtPixelFindsTheCellEachPixelIsDrawnIn) {
     for (int y = 0; y < c.height; ++y) {
       for (int x = 0; x < c.width; ++x) {
         const std::optional<RasterCell> hit = CellAtPixel(raster, c.size, x, y);
-        const Pixel want = hit ? c.rows[static_cast<std::size_t>(hit->row)].colors[static_cast<std::size_t>(hit->index)] : 0;
+        Pixel want = 0;  // no cell
+        if (hit) {
+          const Row& row = c.rows[static_cast<std::size_t>(hit->row)];
+          const Pixel own = row.colors[static_cast<std::size_t>(hit->index)];
+          want = own != 0 ? own : row.own;
+        }
         ASSERT_EQ(Hex(image.At(x, y)), Hex(want)) << "at " << x << "," << y;
       }
     }
