@@ -174,7 +174,8 @@ void BM_FollowNewestLastByteToMap(benchmark::State& state) {
       std::ofstream out(name, std::ios::binary);
       const std::size_t quarter = bytes.size() / 4;
       for (int i = 0; i < 4; ++i) {
-        out.write(bytes.data() + i * quarter, static_cast<std::streamsize>(i < 3 ? quarter : bytes.size() - 3 * quarter));
+        out.write(bytes.data() + i * quarter,
+                  static_cast<std::streamsize>(i < 3 ? quarter : bytes.size() - 3 * quarter));
         out.flush();
       }
     }

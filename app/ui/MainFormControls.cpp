@@ -119,8 +119,9 @@ QWidget* BuildCommandPanel(MainFormControls& c, QWidget* parent) {
   col->setContentsMargins(4, 6, 4, 6);
   col->setSpacing(4);
   c.LoadBtn = Button("Load/Disp", "LoadBtn", "Press to load & show the data file.", panel);
-  c.FollowNewestCheckBox = Named(new QCheckBox(QStringLiteral("Follow newest"), panel), "FollowNewestCheckBox",
-                                 "Load the newest file of this folder as soon as it stops growing.");
+  c.FollowNewestCheckBox =
+      Named(new QCheckBox(QStringLiteral("Follow newest"), panel), "FollowNewestCheckBox",
+            "Load the newest file of this folder as soon as it stops growing.");
   c.RecInFIleEdit = Display("", "RecInFIleEdit", "total # of records in data file", panel);
   c.minValEdt = Display("minValEdt", "minValEdt", nullptr, panel);
   c.maxValEdt = Display("maxValEdt", "maxValEdt", nullptr, panel);

@@ -32,7 +32,8 @@ class FollowNewestTest : public MainFormTest {
   }
   // The first `count` bytes written as the whole of `name`: the file as a writer has it so far.
   void WritePart(const char* name, const std::vector<std::uint8_t>& bytes, std::size_t count) {
-    test_support::WriteBytes(dir_.File(name), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + count));
+    test_support::WriteBytes(dir_.File(name),
+                             std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + count));
   }
   // Runs the event loop until `file` is loaded or five seconds have passed.
   bool WaitForLoadOf(const std::string& file) {

@@ -47,9 +47,8 @@ TEST_F(HighDensity, CellsAndColourBarAreDrawnAtTheDevicesPixels) {
   };
   EXPECT_TRUE(anyOddEdge(bands)) << "the map's rows";
   const ColorBarEdges bar = ColorBarHorizontal(chart->width());
-  const std::vector<Band> barBands =
-      BandsUpAColumn(picture, qRound((bar.left + bar.right) / 2.0 * ratio), deviceArea.top() + 2,
-                     deviceArea.bottom() - 2);
+  const std::vector<Band> barBands = BandsUpAColumn(picture, qRound((bar.left + bar.right) / 2.0 * ratio),
+                                                    deviceArea.top() + 2, deviceArea.bottom() - 2);
   EXPECT_GT(barBands.size(), 100u) << "the colour bar's bands";
   EXPECT_TRUE(anyOddEdge(barBands)) << "the colour bar's bands";
 }

@@ -50,7 +50,8 @@ TEST_F(MapRows, EveryRecordShowsInItsOwnBandAndADoubleClickThereFindsIt) {
     // cell is drawn there).
     for (int r = 1; r <= nrec; ++r) {
       messages_.messages.clear();
-      QTest::mouseDClick(chart, Qt::RightButton, {}, QPoint(x, bands[static_cast<std::size_t>(r - 1)].Middle()));
+      QTest::mouseDClick(chart, Qt::RightButton, {},
+                         QPoint(x, bands[static_cast<std::size_t>(r - 1)].Middle()));
       ASSERT_EQ(messages_.messages.size(), 1u) << "record " << r;
       const std::string& shown = messages_.messages.front();
       EXPECT_EQ(shown.substr(0, shown.find(",Point:")), "RecNo:" + std::to_string(r));

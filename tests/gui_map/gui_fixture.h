@@ -104,7 +104,8 @@ inline std::vector<Band> ExpectEveryRecordInItsOwnBand(const QImage& image, int 
   const int nrec = map.RowCount();
   for (int r = 1; r < nrec; ++r) {
     if (map.CellColor(r, index) == map.CellColor(r + 1, index)) {
-      ADD_FAILURE() << "records " << r << " and " << r + 1 << " share a colour: the picture cannot tell them apart";
+      ADD_FAILURE() << "records " << r << " and " << r + 1
+                    << " share a colour: the picture cannot tell them apart";
       return {};
     }
   }

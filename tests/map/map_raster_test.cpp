@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -252,12 +252,9 @@ TEST(MapRasterTest, RowsTallerThanTheirSpacingEachShowAroundTheirOwnLine) {
     int height, rows, halfHeight;
   };
   const Case cases[] = {
-      {"20 rows in 200 lines", 200, 20, 10},
-      {"20 rows in 207 lines", 207, 20, 10},
-      {"225 rows in 420 lines", 420, 225, 2},
-      {"900 rows in 900 lines", 900, 900, 1},
-      {"900 rows in 1000 lines", 1000, 900, 1},
-      {"7 rows in 100 lines", 100, 7, 14},
+      {"20 rows in 200 lines", 200, 20, 10},    {"20 rows in 207 lines", 207, 20, 10},
+      {"225 rows in 420 lines", 420, 225, 2},   {"900 rows in 900 lines", 900, 900, 1},
+      {"900 rows in 1000 lines", 1000, 900, 1}, {"7 rows in 100 lines", 100, 7, 14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
