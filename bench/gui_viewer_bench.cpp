@@ -1,18 +1,23 @@
 // The viewer's main window with 900 records (30 x 30) in a 1600 x 1000 window, on Qt's
 // offscreen platform: repainting the full and the zoomed map, Load/Disp from the click to
-// "Ready.", the next file of the folder to "Ready.", Apply, the windows' start-up up to their first paint, and the render command's
-// picture. The process's peak memory is reported after the runs.
+// "Ready.", the next file of the folder to "Ready.", a followed folder's new file from its
+// last byte to its map, Apply, the windows' start-up up to their first paint, and the render
+// command's picture. The process's peak memory is reported after the runs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "app/ui/SpinEdit.h"
 #include "app/ui/TAboutBox.h"
@@ -140,6 +145,51 @@ void BM_NextFileToReady(benchmark::State& state) {
   c.FNameEdit->setText(File900());
 }
 BENCHMARK(BM_NextFileToReady)->Unit(benchmark::kMillisecond);
+
+// Follow newest at its real settling time (a second): from the last byte of a new file of 900
+// records written into the followed folder to its map on screen ("Ready." after the load).
+void BM_FollowNewestLastByteToMap(benchmark::State& state) {
+  Viewer& v = TheViewer();
+  const MainFormControls& c = v.form->Controls();
+  const std::string folder = Folder().File("follow");
+  std::filesystem::create_directories(folder);
+  QFile::copy(File900(), QString::fromStdString(folder + "/run000.tl"));
+  v.form->LoadFile(QString::fromStdString(folder + "/run000.tl"));
+  std::vector<char> bytes;
+  {
+    std::ifstream in(File900().toStdString(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  bool ready = false;
+  auto watch = QObject::connect(v.form.get(), &TMainForm::StatusShown, [&](const QString& text) {
+    ready |= text.startsWith(QStringLiteral("Ready. Followed to the newest file"));
+  });
+  c.FollowNewestCheckBox->setChecked(true);
+  int run = 0;
+  for (auto _ : state) {
+    ready = false;
+    const std::string name = folder + "/run" + std::to_string(1000 + ++run).substr(1) + ".tl";
+    {
+      // Written in four steps, as a recorder might flush it.
+      std::ofstream out(name, std::ios::binary);
+      const std::size_t quarter = bytes.size() / 4;
+      for (int i = 0; i < 4; ++i) {
+        out.write(bytes.data() + i * quarter,
+                  static_cast<std::streamsize>(i < 3 ? quarter : bytes.size() - 3 * quarter));
+        out.flush();
+      }
+    }
+    QElapsedTimer sinceLastByte;
+    sinceLastByte.start();
+    while (!ready && sinceLastByte.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    state.SetIterationTime(sinceLastByte.nsecsElapsed() / 1e9);
+    if (!ready) state.SkipWithError("the new file was not followed");
+  }
+  c.FollowNewestCheckBox->setChecked(false);
+  QObject::disconnect(watch);
+  if (!v.messages.messages.empty()) state.SkipWithError("messages were shown");
+}
+BENCHMARK(BM_FollowNewestLastByteToMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Apply(benchmark::State& state) {
   Viewer& v = TheViewer();

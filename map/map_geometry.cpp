@@ -40,6 +40,26 @@ std::uint16_t RecordFromY(const MapCoordinates& c, double y) {
   return static_cast<std::uint16_t>(r);
 }
 
+AxisSpan FullViewRowSpan(double lowest, double highest, double rowStep) {
+  if (!(rowStep > 0.0)) return {lowest, highest};
+  return {lowest - rowStep / 2.0, highest + rowStep / 2.0};
+}
+
+namespace {
+int DeviceHalfSize(int half, double ratio) {
+  // (2 x half + 1) widget pixels hold that many times `ratio` device pixels; a cell of
+  // 2 x h + 1 of them comes nearest at h = ((2 x half + 1) x ratio - 1) / 2, halves down.
+  const long double h = std::ceil(((2.0L * half + 1.0L) * ratio - 1.0L) / 2.0L - 0.5L);
+  if (!(h >= 0.0L)) return 0;
+  if (h > 1.0e6L) return 1000000;
+  return static_cast<int>(h);
+}
+}  // namespace
+
+CellSize DeviceCellSize(CellSize size, double ratio) {
+  return {DeviceHalfSize(size.horizontal, ratio), DeviceHalfSize(size.vertical, ratio)};
+}
+
 CellSize CellSizeFullView(int plotWidth, int plotHeight, int nrec) {
   CellSize s;
   s.horizontal = RoundedSize(static_cast<long double>(plotWidth) / 256.0L);

@@ -31,12 +31,28 @@ float CellY(const MapCoordinates& c, int record);
 // (y - YOrigin) / YStep + 1.0 + 0.5, truncated, kept as a 16-bit number.
 std::uint16_t RecordFromY(const MapCoordinates& c, double y);
 
+// The left axis of the full view: the rows' lines from `lowest` to `highest`, with half a row
+// step more at either end, so that the first and the last record show as whole bands like the
+// others. A step of 0 (not known) leaves the span of the lines as it is.
+struct AxisSpan {
+  double lower = 0.0;
+  double upper = 0.0;
+  bool operator==(const AxisSpan&) const = default;
+};
+AxisSpan FullViewRowSpan(double lowest, double highest, double rowStep);
+
 // Half-sizes of a cell in pixels: a cell covers 2 x size + 1 pixels each way.
 struct CellSize {
   int horizontal = 3;
   int vertical = 3;
   bool operator==(const CellSize&) const = default;
 };
+
+// The half-sizes, in a device's pixels, of cells of `size` widget pixels on a device of `ratio`
+// device pixels to a widget pixel (2 on many high-density screens): the cell covers the device
+// pixels its widget pixels cover, to the nearest odd count (halves down), so that it keeps a
+// centre pixel. At a ratio of 1 the sizes stay as they are.
+CellSize DeviceCellSize(CellSize size, double ratio);
 
 // Full view: plot width / 256 and plot height / NRec, each rounded to the nearest pixel
 // (halves up). A size below 1 is drawn as 1, so a small plot area never stops a load.

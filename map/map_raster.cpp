@@ -1,6 +1,8 @@
 #include "map/map_raster.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace orrimap {
@@ -68,8 +70,37 @@ bool LevelRowsRising(std::span<const RasterRow> all, std::vector<const RasterRow
   return true;
 }
 
+// Of the rows `from`..`to` reaching a scanline, the one whose line is nearest to it (the later
+// of rows equally near).
+int NearestRow(const std::vector<const RasterRow*>& rows, int from, int to, int y) {
+  int nearest = to;
+  int best = std::abs(rows[static_cast<std::size_t>(to)]->y - y);
+  for (int i = to - 1; i >= from; --i) {
+    const int d = std::abs(rows[static_cast<std::size_t>(i)]->y - y);
+    if (d < best) {
+      best = d;
+      nearest = i;
+    }
+  }
+  return nearest;
+}
+
+// The rows reaching a scanline, nearest line first and, of rows equally near, the later first:
+// the order in which they show where their cells overlap. `from`..`to` are the rows reaching it.
+void OrderByNearness(const std::vector<const RasterRow*>& rows, int from, int to, int y,
+                     std::vector<int>& order) {
+  order.clear();
+  for (int i = to; i >= from; --i) order.push_back(i);
+  const auto distance = [&](int i) { return std::abs(rows[static_cast<std::size_t>(i)]->y - y); };
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    const int da = distance(a);
+    const int db = distance(b);
+    return da != db ? da < db : a > b;
+  });
+}
+
 // The rows are level and rise on the image, so the rows over a scanline are one run of
-// neighbours: the topmost is written first, the earlier ones only where it left a gap.
+// neighbours: the nearest is written first, the others only where it left a gap.
 void DrawByScanlines(const PixelRows& image, const std::vector<const RasterRow*>& rows,
                      const std::vector<bool>& ordered, CellSize size) {
   const int hw = size.horizontal;
@@ -80,6 +111,7 @@ void DrawByScanlines(const PixelRows& image, const std::vector<const RasterRow*>
   int bottom = n;    // the first row whose cells reach up to it
   int fullRow = -1;  // the row that alone filled the previous scanline
   const Pixel* previous = nullptr;
+  std::vector<int> order;
   for (int y = 0; y < image.height; ++y) {
     while (top >= 0 && rows[static_cast<std::size_t>(top)]->y < y - hh) --top;
     while (bottom > 0 && rows[static_cast<std::size_t>(bottom - 1)]->y <= y + hh) --bottom;
@@ -89,29 +121,34 @@ void DrawByScanlines(const PixelRows& image, const std::vector<const RasterRow*>
       fullRow = -1;
       continue;
     }
-    if (top == fullRow) {
+    if (NearestRow(rows, bottom, top, y) == fullRow) {
       std::copy(previous, previous + width, out);
       previous = out;
       continue;
     }
+    OrderByNearness(rows, bottom, top, y, order);
+    const int nearest = order.front();
     int covered = 0;
-    for (int i = top; i >= bottom && covered < width; --i) {
-      const RasterRow& row = *rows[static_cast<std::size_t>(i)];
-      if (i == top && ordered[static_cast<std::size_t>(i)]) {
-        covered = FillLineFromOrderedRow(out, width, row, hw);
+    for (std::size_t j = 0; j < order.size() && covered < width; ++j) {
+      const auto i = static_cast<std::size_t>(order[j]);
+      if (j == 0 && ordered[i]) {
+        covered = FillLineFromOrderedRow(out, width, *rows[i], hw);
       } else {
-        if (i == top) std::fill(out, out + width, Pixel{0});
-        covered += FillUncovered(out, width, row, hw);
+        if (j == 0) std::fill(out, out + width, Pixel{0});
+        covered += FillUncovered(out, width, *rows[i], hw);
       }
-      if (i == top) fullRow = covered == width ? top : -1;
+      if (j == 0) fullRow = covered == width ? nearest : -1;
     }
     previous = out;
   }
 }
 
-// Any layout: every cell filled in drawing order over a cleared image.
+// Any layout: every cell filled in drawing order over a cleared image, each pixel only when the
+// cell's line is at least as near to it as the line of the cell it shows so far.
 void DrawCellByCell(const PixelRows& image, std::span<const RasterRow> rows, CellSize size) {
   for (int y = 0; y < image.height; ++y) std::fill_n(image.Line(y), image.width, Pixel{0});
+  std::vector<int> nearness(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height),
+                            std::numeric_limits<int>::max());
   const int hw = size.horizontal;
   const int hh = size.vertical;
   for (const RasterRow& row : rows) {
@@ -123,7 +160,16 @@ void DrawCellByCell(const PixelRows& image, std::span<const RasterRow> rows, Cel
       const int bottom = std::min(cy + hh, image.height - 1);
       if (left > right || top > bottom) continue;
       const Pixel c = ColorOfCell(row.own, row.colors[k]);
-      for (int y = top; y <= bottom; ++y) std::fill(image.Line(y) + left, image.Line(y) + right + 1, c);
+      for (int y = top; y <= bottom; ++y) {
+        const int d = std::abs(cy - y);
+        int* near = nearness.data() + static_cast<std::ptrdiff_t>(y) * image.width;
+        Pixel* out = image.Line(y);
+        for (int x = left; x <= right; ++x) {
+          if (d > near[x]) continue;
+          near[x] = d;
+          out[x] = c;
+        }
+      }
     }
   }
 }
@@ -137,6 +183,24 @@ void RasterizeCells(const PixelRows& image, std::span<const RasterRow> rows, Cel
     DrawByScanlines(image, level, ordered, size);
   else
     DrawCellByCell(image, rows, size);
+}
+
+std::optional<RasterCell> CellAtPixel(std::span<const RasterRow> rows, CellSize size, int x, int y) {
+  std::optional<RasterCell> hit;
+  long long best = std::numeric_limits<long long>::max();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const RasterRow& row = rows[r];
+    if (row.ys.empty() && std::llabs(static_cast<long long>(row.y) - y) > size.vertical) continue;
+    for (std::size_t k = 0; k < row.xs.size(); ++k) {
+      const long long cy = row.ys.empty() ? row.y : row.ys[k];
+      const long long d = std::llabs(cy - y);
+      if (d > size.vertical || std::llabs(static_cast<long long>(row.xs[k]) - x) > size.horizontal) continue;
+      if (d > best) continue;  // of cells equally near, the later shows
+      best = d;
+      hit = RasterCell{static_cast<int>(r), static_cast<int>(k)};
+    }
+  }
+  return hit;
 }
 
 }  // namespace orrimap

@@ -1,11 +1,15 @@
 #pragma once
 // The cells of the intensity map written into the pixels of the plot area. Each cell is a
-// rectangle of (2 x size + 1) pixels centred on its point; rows are drawn in record order and
-// the cells of a row in point order, so where cells overlap the later one covers the earlier.
-// Pixels where no cell lies are 0 (transparent). Everything here is in whole pixels relative to
-// the area's top-left pixel: the chart rounds its points to pixel centres before calling.
+// rectangle of (2 x size + 1) pixels centred on its point. Cells are taller than the spacing of
+// the rows, so a pixel is often covered by cells of several rows: it shows the cell whose centre
+// line is nearest to it, and of cells equally near, the later one (later row, later point).
+// Each row thus shows as a band around its own line, however tall its cells, and a row's cells
+// cover one another in point order. Pixels where no cell lies are 0 (transparent). Everything
+// here is in whole pixels relative to the area's top-left pixel: the chart rounds its points to
+// pixel centres before calling.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "map/map_geometry.h"
@@ -34,14 +38,23 @@ struct RasterRow {
   std::uint32_t own = 0;
 };
 
-// Writes every pixel of the image from the rows, in their order. Centres and half-sizes must
-// keep centre +- half-size within int: the chart keeps centres within +-1e8 pixels, and cells
-// are never larger than 1e6 pixels.
+// Writes every pixel of the image from the rows. Centres and half-sizes must keep
+// centre +- half-size within int: the chart keeps centres within +-1e8 pixels, and cells are
+// never larger than 1e6 pixels.
 //
 // Level rows whose lines never go down as the rows go on (every map a load makes) are written
-// scanline by scanline, every pixel once, from the topmost cell down; neighbouring rows may
+// scanline by scanline, every pixel once, the nearest row's cells first; neighbouring rows may
 // share one `xs` (the same span), whose order is then looked at once. Any other layout is
 // written cell by cell.
 void RasterizeCells(const PixelRows& image, std::span<const RasterRow> rows, CellSize size);
+
+// The cell a pixel shows, as RasterizeCells draws it: row `row` of the rows handed over
+// (0-based) and its cell `index`; none where no cell lies.
+struct RasterCell {
+  int row = 0;
+  int index = 0;
+  bool operator==(const RasterCell&) const = default;
+};
+std::optional<RasterCell> CellAtPixel(std::span<const RasterRow> rows, CellSize size, int x, int y);
 
 }  // namespace orrimap

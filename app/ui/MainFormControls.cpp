@@ -119,6 +119,9 @@ QWidget* BuildCommandPanel(MainFormControls& c, QWidget* parent) {
   col->setContentsMargins(4, 6, 4, 6);
   col->setSpacing(4);
   c.LoadBtn = Button("Load/Disp", "LoadBtn", "Press to load & show the data file.", panel);
+  c.FollowNewestCheckBox =
+      Named(new QCheckBox(QStringLiteral("Follow newest"), panel), "FollowNewestCheckBox",
+            "Load the newest file of this folder as soon as it stops growing.");
   c.RecInFIleEdit = Display("", "RecInFIleEdit", "total # of records in data file", panel);
   c.minValEdt = Display("minValEdt", "minValEdt", nullptr, panel);
   c.maxValEdt = Display("maxValEdt", "maxValEdt", nullptr, panel);
@@ -145,6 +148,7 @@ QWidget* BuildCommandPanel(MainFormControls& c, QWidget* parent) {
   c.AboutBtn = Button("About..", "AboutBtn", nullptr, panel);
   c.CloseBtn = Button("Close", "CloseBtn", "Exit the program", panel);
   col->addWidget(c.LoadBtn);
+  col->addWidget(c.FollowNewestCheckBox);
   col->addLayout(values);
   for (QWidget* w : {static_cast<QWidget*>(c.ShowCSBtn), static_cast<QWidget*>(c.CopyBtn),
                      static_cast<QWidget*>(c.PrintBtn), static_cast<QWidget*>(c.PrintSetupBtn),

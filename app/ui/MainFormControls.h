@@ -29,6 +29,7 @@ struct MainFormControls {
   SpinEdit* NHtsEdit = nullptr;
   QLineEdit* NRecEdit = nullptr;
   QPushButton* LoadBtn = nullptr;
+  QCheckBox* FollowNewestCheckBox = nullptr;  // follow the newest file of the folder
   QLineEdit* RecInFIleEdit = nullptr;
   QLineEdit* minValEdt = nullptr;
   QLineEdit* maxValEdt = nullptr;

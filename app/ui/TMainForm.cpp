@@ -23,6 +23,7 @@
 #include "gui/OrrimapApplication.h"
 #include "app/recent_files.h"
 #include "app/ui/FileStepper.h"
+#include "app/ui/FollowNewest.h"
 #include "app/ui/MainFormKeys.h"
 #include "app/ui/RecentFilesMenu.h"
 #include "app/ui/SpinEdit.h"
@@ -108,6 +109,9 @@ void TMainForm::Build() {
   InstallMainFormKeys(this, c_);
   new FileStepper(this, c_, [this](const QString& file, const QString& place) { LoadFile(file, place); });
   recent_ = new RecentFilesMenu(c_.RecentBtn, [this](const RecentFile& file) { OpenRecentFile(file); });
+  follow_ = new FollowNewest(
+      c_.FollowNewestCheckBox, c_.FNameEdit, [this] { return ds_.IsLoaded() ? ds_.FileName : std::string(); },
+      [this](const QString& file, const QString& place) { LoadFile(file, place); });
 }
 
 void TMainForm::UseSettings(std::unique_ptr<QSettings> settings) {

@@ -22,6 +22,7 @@ namespace orrimap {
 class UserMessages;
 class TAboutBox;
 class RecentFilesMenu;
+class FollowNewest;
 class ViewerSettings;
 struct RecentFile;
 
@@ -53,6 +54,7 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   // hold. Without this call nothing is read or written.
   void UseSettings(std::unique_ptr<QSettings> settings);
   const RecentFilesMenu& RecentFiles() const { return *recent_; }
+  FollowNewest& Follower() const { return *follow_; }
   // A file handed over at start (by the file manager, or on the command line) goes into the
   // file name field. Known from the recent files, it is then loaded at once with the NSET and
   // NHTS it was last loaded with, as soon as the event loop runs; otherwise the fields stay for
@@ -129,6 +131,7 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   ReadyNote readyNote_;
   QString placeOfNextLoad_;
   RecentFilesMenu* recent_ = nullptr;
+  FollowNewest* follow_ = nullptr;
   std::unique_ptr<ViewerSettings> settings_;
   QString dialogFolder_;  // where the file dialog last chose a file
 };

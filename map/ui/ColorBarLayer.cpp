@@ -26,18 +26,20 @@ void ColorBarLayer::applyDefaultAntialiasingHint(QCPPainter* painter) const {
 void ColorBarLayer::draw(QCPPainter* painter) {
   if (!palette_) return;
   // Across: from the widget's own width, whatever size the picture is laid out at. Up and
-  // down: the plot rectangle of the paint in progress.
+  // down: the plot rectangle of the paint in progress, split into bands at the pixels of the
+  // device painted on (a screen of a device pixel ratio of 2 gets them at its full resolution).
+  const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
   const ColorBarEdges x = ColorBarHorizontal(mParentPlot->width());
   const QRect plot = mParentPlot->axisRect()->rect();
-  const int top = plot.top();
-  const int bottom = plot.top() + plot.height();  // first row below the plot rectangle
+  const int top = qRound(plot.top() * ratio);
+  const int bottom = qRound((plot.top() + plot.height()) * ratio);  // first row below the plot
   painter->setPen(Qt::NoPen);
   for (int i = 0; i < 256; ++i) {
     const BandEdges band = ColorBarBand(top, bottom, i);
     if (band.lower <= band.upper) continue;  // a band without height shows nothing
     const ColorValue c = (*palette_)[static_cast<std::size_t>(i)];
-    painter->fillRect(QRect(x.left, band.upper, x.right - x.left, band.lower - band.upper),
-                      QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+    const QRectF rect(x.left, band.upper / ratio, x.right - x.left, (band.lower - band.upper) / ratio);
+    painter->fillRect(rect, QColor(RedOf(c), GreenOf(c), BlueOf(c)));
   }
 }
 

@@ -19,6 +19,7 @@ void FillMap(MapPlottable& map, const SpectrumDataSet& ds) {
   for (int p = 1; p <= kPointsPerRecord; ++p) xs[static_cast<std::size_t>(p - 1)] = CellX(coords, p);
   const int nrec = std::min<int>(ds.NRec, map.RowCount());
   for (int r = 1; r <= nrec; ++r) map.SetRowPoints(r, xs, CellY(coords, r));
+  map.SetRowStep(coords.YStep);
 }
 
 bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette, bool forceMinTo0) {

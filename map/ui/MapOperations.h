@@ -14,7 +14,8 @@ class TMainChart;
 
 // Creates NRec empty rows (the data set just allocated).
 void CreateMapSeries(MapPlottable& map, const SpectrumDataSet& ds);
-// Gives every row r = 1..NRec its 256 points at the map coordinates of record r.
+// Gives every row r = 1..NRec its 256 points at the map coordinates of record r, and the map
+// the step between its rows.
 void FillMap(MapPlottable& map, const SpectrumDataSet& ds);
 // Colours every cell from the palette (nothing when no data is loaded). Returns whether any
 // cell was coloured.

@@ -42,6 +42,7 @@ void MapPlottable::CreateRows(int count) {
   rows_.clear();
   rows_.resize(static_cast<std::size_t>(count));
   size_ = CellSize{};  // new rows start with cells of 3 x 3
+  rowStep_ = 0.0;
   for (int i = 0; i < count; ++i)
     rows_[static_cast<std::size_t>(i)].own = kRowColors[i % std::size(kRowColors)];
 }
@@ -122,20 +123,6 @@ QColor MapPlottable::CellColor(int r, int index) const {
 
 QColor MapPlottable::RowColor(int r) const { return QColor::fromRgb(RowAt(r).own); }
 
-bool MapPlottable::CellPixels(double x, double y, const QRect& area, QRect& cell) const {
-  const double px = mKeyAxis->coordToPixel(x);
-  const double py = mValueAxis->coordToPixel(y);
-  const int hw = size_.horizontal;
-  const int hh = size_.vertical;
-  // Far-off points (a deep zoom) are dropped before their pixel is rounded to an int.
-  if (!(px >= area.left() - hw - 1.0 && px <= area.right() + hw + 1.0)) return false;
-  if (!(py >= area.top() - hh - 1.0 && py <= area.bottom() + hh + 1.0)) return false;
-  const int ix = qRound(px);
-  const int iy = qRound(py);
-  cell.setCoords(ix - hw, iy - hh, ix + hw, iy + hh);
-  return true;
-}
-
 QRect MapPlottable::DrawArea() const {
   // The chart clips what its layers draw on the screen to the plot area moved up by one pixel:
   // the cells are drawn and found there, so that what is seen is what a click finds.
@@ -151,6 +138,16 @@ int PixelOf(double pixel) {
   if (!(pixel < kFar)) return static_cast<int>(kFar);
   return qRound(pixel);
 }
+
+// The line a Y pixel coordinate falls on: the area's lines run from its top edge at 0 to its
+// bottom edge at its height, line i covering [i, i + 1). Rows evenly spread over the area, at
+// least one line apart, so each fall on a line of their own, the outermost ones included.
+int LineOf(double pixel) {
+  constexpr double kFar = 1.0e8;
+  if (!(pixel > -kFar)) return -static_cast<int>(kFar);
+  if (!(pixel < kFar)) return static_cast<int>(kFar);
+  return static_cast<int>(std::floor(pixel));
+}
 }  // namespace
 
 // The cells' pixel centres relative to the draw area, row by row; the rows point into the
@@ -161,7 +158,10 @@ struct MapPlottable::PixelCentres {
   std::vector<RasterRow> rows;
 };
 
-MapPlottable::PixelCentres MapPlottable::CentresIn(const QRect& area) const {
+MapPlottable::PixelCentres MapPlottable::CentresIn(const QRect& area, double ratio) const {
+  // In the device's pixels: widget coordinates times the ratio, from the area's top-left pixel.
+  const int left = qRound(area.left() * ratio);
+  const int top = qRound(area.top() * ratio);
   PixelCentres centres;
   centres.columns.reserve(rows_.size());
   centres.lines.reserve(rows_.size());
@@ -176,18 +176,18 @@ MapPlottable::PixelCentres MapPlottable::CentresIn(const QRect& area) const {
     if (previous == nullptr || row.x != previous->x) {
       std::vector<int>& xs = centres.columns.emplace_back(row.x.size());
       for (std::size_t k = 0; k < row.x.size(); ++k)
-        xs[k] = PixelOf(mKeyAxis->coordToPixel(row.x[k])) - area.left();
+        xs[k] = PixelOf(mKeyAxis->coordToPixel(row.x[k]) * ratio) - left;
     }
     out.xs = centres.columns.back();
     previous = &row;
     const double y = row.y.front();
     if (std::all_of(row.y.begin(), row.y.end(), [y](double v) { return v == y; })) {
-      out.y = PixelOf(mValueAxis->coordToPixel(y)) - area.top();
+      out.y = LineOf(mValueAxis->coordToPixel(y) * ratio) - top;
       continue;
     }
     std::vector<int>& ys = centres.lines.emplace_back(row.y.size());
     for (std::size_t k = 0; k < row.y.size(); ++k)
-      ys[k] = PixelOf(mValueAxis->coordToPixel(row.y[k])) - area.top();
+      ys[k] = LineOf(mValueAxis->coordToPixel(row.y[k]) * ratio) - top;
     out.ys = ys;
   }
   return centres;
@@ -197,11 +197,17 @@ void MapPlottable::draw(QCPPainter* painter) {
   if (!mKeyAxis || !mValueAxis || rows_.empty()) return;
   const QRect area = DrawArea();
   if (area.isEmpty()) return;
-  QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
-  const PixelCentres centres = CentresIn(area);
+  // The cells are written at the pixels of the device painted on: a screen of a device pixel
+  // ratio of 2 gets them at its full resolution, laid out as at a ratio of 1.
+  const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+  const QSize devicePixels(static_cast<int>(std::ceil(area.width() * ratio)),
+                           static_cast<int>(std::ceil(area.height() * ratio)));
+  QImage image(devicePixels, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  const PixelCentres centres = CentresIn(area, ratio);
   const PixelRows pixels{reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
                          image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb))};
-  RasterizeCells(pixels, centres.rows, size_);
+  RasterizeCells(pixels, centres.rows, DeviceCellSize(size_, ratio));
   // Without antialiasing the image lands on whole pixels, where the hit test expects it.
   painter->setAntialiasing(false);
   painter->drawImage(area.topLeft(), image);
@@ -216,16 +222,15 @@ std::optional<MapCell> MapPlottable::CellAt(const QPointF& pos) const {
   const QRect area = DrawArea();
   const QPoint pixel(static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
   if (!area.contains(pixel)) return std::nullopt;
-  QRect cell;
-  // Rows and points last to first: the first hit is the cell drawn on top.
-  for (int r = RowCount(); r >= 1; --r) {
-    const Row& row = rows_[static_cast<std::size_t>(r - 1)];
-    for (int k = static_cast<int>(row.x.size()) - 1; k >= 0; --k) {
-      const auto i = static_cast<std::size_t>(k);
-      if (CellPixels(row.x[i], row.y[i], area, cell) && cell.contains(pixel)) return MapCell{r, k};
-    }
-  }
-  return std::nullopt;
+  // The cell the device pixel under the pointer is drawn in, found by the rule that draws it,
+  // at the ratio the chart paints the screen at.
+  const double ratio = mParentPlot ? mParentPlot->bufferDevicePixelRatio() : 1.0;
+  const PixelCentres centres = CentresIn(area, ratio);
+  const int x = static_cast<int>(std::floor(pos.x() * ratio)) - qRound(area.left() * ratio);
+  const int y = static_cast<int>(std::floor(pos.y() * ratio)) - qRound(area.top() * ratio);
+  const std::optional<RasterCell> hit = CellAtPixel(centres.rows, DeviceCellSize(size_, ratio), x, y);
+  if (!hit) return std::nullopt;
+  return MapCell{hit->row + 1, hit->index};
 }
 
 double MapPlottable::selectTest(const QPointF& pos, bool onlySelectable, QVariant* details) const {

@@ -1,9 +1,10 @@
 #pragma once
 // The intensity map as one plottable: one row of cells per record ("series r" is row r,
 // numbered from 1), each cell a filled rectangle of (2 x size + 1) pixels centred on its point,
-// without outline. Rows are drawn in record order and the points of a row in point order, so
-// where cells overlap the later one covers the earlier. All cells are written into one image
-// that is drawn in a single call: a map of 900 x 256 cells stays fast to repaint.
+// without outline. Where cells of several rows overlap, a pixel shows the row whose line is
+// nearest (of rows equally near, the later); within a row the later point covers the earlier
+// (map/map_raster.h). All cells are written into one image that is drawn in a single call: a
+// map of 900 x 256 cells stays fast to repaint.
 #include <qcustomplot.h>
 
 #include <optional>
@@ -50,15 +51,19 @@ class MapPlottable : public QCPAbstractPlottable {
   bool HasOwnColor(int r, int index) const;
   QColor RowColor(int r) const;
 
+  // The Y distance between neighbouring rows (0 until a load's rows are filled): the full view
+  // reaches half of it beyond the first and the last row.
+  void SetRowStep(double step) { rowStep_ = step; }
+  double RowStep() const { return rowStep_; }
+
   // Half-sizes in pixels of every cell.
   void SetCellSize(CellSize size) { size_ = size; }
   CellSize GetCellSize() const { return size_; }
 
   // The topmost drawn cell under a widget position, as laid out now; none outside the plot area.
   std::optional<MapCell> CellAt(const QPointF& pos) const;
-  // The flat index a hit reports to the chart, and back.
+  // The flat index a hit reports to the chart.
   static int FlatIndex(MapCell cell) { return (cell.row - 1) * kPointsPerRecord + cell.index; }
-  static MapCell CellOfFlatIndex(int flat) { return {flat / kPointsPerRecord + 1, flat % kPointsPerRecord}; }
 
   double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;
   QCPRange getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
@@ -84,15 +89,14 @@ class MapPlottable : public QCPAbstractPlottable {
   QRect DrawArea() const;
   const Row& RowAt(int r) const;
   Row& RowAt(int r);
-  // Pixel rectangle of a cell in widget coordinates (inclusive bounds); false when the point
-  // lies so far off that no part of it can be on the plot.
-  bool CellPixels(double x, double y, const QRect& area, QRect& cell) const;
-  // The pixel centres of the cells in the draw area, as the raster of the map takes them.
+  // The pixel centres of the cells in the draw area, as the raster of the map takes them, in
+  // the pixels of a device of `ratio` device pixels to a widget pixel.
   struct PixelCentres;
-  PixelCentres CentresIn(const QRect& area) const;
+  PixelCentres CentresIn(const QRect& area, double ratio) const;
 
   std::vector<Row> rows_;
   CellSize size_;
+  double rowStep_ = 0.0;
 };
 
 }  // namespace orrimap

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "map/map_geometry.h"
 #include "map/ui/ColorBarLayer.h"
 #include "map/ui/MapPlottable.h"
 #include "gui/chart_style.h"
@@ -55,7 +56,6 @@ TMainChart::TMainChart(const Palette* palette, QWidget* parent) : QCustomPlot(pa
   connect(selectionRect(), &QCPSelectionRect::started, this, &TMainChart::OnDragStarted);
   connect(selectionRect(), &QCPSelectionRect::accepted, this, &TMainChart::OnDragFinished);
   connect(this, &QCustomPlot::afterReplot, this, &TMainChart::OnAfterReplot);
-  connect(this, &QCustomPlot::plottableDoubleClick, this, &TMainChart::OnPlottableDoubleClick);
 }
 
 QSize TMainChart::PlotAreaSize() const {
@@ -85,6 +85,12 @@ void TMainChart::ZoomTo(QCPRange x, QCPRange y) {
 
 void TMainChart::UndoZoom() {
   rescaleAxes();  // leaves the axes as they are while the map holds no points
+  bool found = false;
+  const QCPRange lines = map_->getValueRange(found);
+  if (found) {
+    const AxisSpan rows = FullViewRowSpan(lines.lower, lines.upper, map_->RowStep());
+    if (rows.upper > rows.lower) yAxis->setRange(rows.lower, rows.upper);
+  }
   zoomed_ = false;
   emit UndoZoomed();
 }
@@ -144,13 +150,30 @@ void TMainChart::OnAfterReplot() {
       Qt::QueuedConnection);
 }
 
-void TMainChart::OnPlottableDoubleClick(QCPAbstractPlottable* plottable, int dataIndex, QMouseEvent* event) {
-  if (plottable != map_ || dataIndex < 0) return;
-  const MapCell cell = MapPlottable::CellOfFlatIndex(dataIndex);
-  emit CellDoubleClicked(cell.row, cell.index, event->button());
+void TMainChart::mouseDoubleClickEvent(QMouseEvent* event) {
+  QCustomPlot::mouseDoubleClickEvent(event);
+  // The cell drawn under the pointer, also where the axes' tick marks reach over the map (the
+  // chart would hand such a click to the axis).
+  if (const std::optional<MapCell> cell = map_->CellAt(event->position()))
+    emit CellDoubleClicked(cell->row, cell->index, event->button());
+}
+
+void TMainChart::showEvent(QShowEvent* event) {
+  QCustomPlot::showEvent(event);
+  FollowDevicePixelRatio();
+}
+
+void TMainChart::FollowDevicePixelRatio() {
+  // The chart paints into buffers of its own: at the screen's device pixel ratio, its cells,
+  // colour bar and text come out at the screen's full resolution, laid out as at a ratio of 1.
+  const double ratio = devicePixelRatioF();
+  if (qFuzzyCompare(ratio, bufferDevicePixelRatio())) return;
+  setBufferDevicePixelRatio(ratio);
+  replot(rpQueuedReplot);
 }
 
 bool TMainChart::event(QEvent* e) {
+  if (e->type() == QEvent::ScreenChangeInternal) FollowDevicePixelRatio();
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
     QString text;

@@ -42,7 +42,8 @@ class TMainChart : public QCustomPlot {
   // Zooms the axes to these ranges (spans never below 0.001), then raises Zoomed. The caller
   // repaints.
   void ZoomTo(QCPRange x, QCPRange y);
-  // Puts the axes back to the full extent of the data (automatic ranges), then raises
+  // Puts the axes back to the full extent of the data (automatic ranges; the left axis half a
+  // row step beyond the first and last row once the map knows its step), then raises
   // UndoZoomed, whether or not a zoom was in effect. The caller repaints.
   void UndoZoom();
   bool IsZoomed() const { return zoomed_; }
@@ -61,12 +62,14 @@ class TMainChart : public QCustomPlot {
   void updateLayout() override;
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void OnDragStarted(QMouseEvent* event);
   void OnDragFinished(const QRect& rect, QMouseEvent* event);
   void OnAfterReplot();
-  void OnPlottableDoubleClick(QCPAbstractPlottable* plottable, int dataIndex, QMouseEvent* event);
+  void FollowDevicePixelRatio();
 
   MapPlottable* map_;
   ColorBarLayer* colorBar_;

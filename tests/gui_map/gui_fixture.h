@@ -1,17 +1,20 @@
 #pragma once
 // Shared by the window tests of the map and of the main window: spectrum files written byte by
 // byte into a temporary folder (the shared test support), a chart brought to a given plot-area
-// size, mouse drags, and pixels of a chart picture.
+// size, mouse drags, pixels of a chart picture, and the map's rows as bands of a picture.
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "map/map_geometry.h"
 #include "map/palette.h"
+#include "map/ui/MapPlottable.h"
 #include "map/ui/TMainChart.h"
 #include "tests/support/spectrum_files.h"
 #include "tests/support/temp_dir.h"
@@ -61,5 +64,60 @@ inline Palette PaletteOf(std::uint32_t set) {
 
 // The widget's pixel in widget coordinates.
 inline QColor PixelAt(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+// Record r's value in a file where every record has a value of its own, the same at every
+// point, and neighbouring records lie far apart on the palette (odd records high, even low).
+inline float OwnValueOfRecord(int r) { return static_cast<float>(r + (r % 2) * 1000); }
+inline SpectrumFileContent OwnValuePerRecord(int records) {
+  return SpectrumFileContent::Of(records, [](int r, int) { return OwnValueOfRecord(r); });
+}
+
+// A run of lines of one colour down a column of a picture.
+struct Band {
+  QColor color;
+  int top = 0;
+  int lines = 0;
+  int Middle() const { return top + lines / 2; }
+};
+
+// The bands of column x from line `top` down to line `bottom`, from the bottom up.
+inline std::vector<Band> BandsUpAColumn(const QImage& image, int x, int top, int bottom) {
+  std::vector<Band> bands;
+  for (int y = bottom; y >= top; --y) {
+    const QColor c = image.pixelColor(x, y);
+    if (bands.empty() || bands.back().color != c)
+      bands.push_back({c, y, 1});
+    else {
+      bands.back().top = y;
+      ++bands.back().lines;
+    }
+  }
+  return bands;
+}
+
+// The map's rows as a picture shows them down column x (at point `index` of every row) within
+// the lines `area` spans: record 1 at the bottom up to record NRec at the top, each in its own
+// colour, as tall as the spacing of the rows give or take a line, nothing else between them.
+// Returns the bands, record 1 first.
+inline std::vector<Band> ExpectEveryRecordInItsOwnBand(const QImage& image, int x, int index, QRect area,
+                                                       const MapPlottable& map) {
+  const int nrec = map.RowCount();
+  for (int r = 1; r < nrec; ++r) {
+    if (map.CellColor(r, index) == map.CellColor(r + 1, index)) {
+      ADD_FAILURE() << "records " << r << " and " << r + 1
+                    << " share a colour: the picture cannot tell them apart";
+      return {};
+    }
+  }
+  const std::vector<Band> bands = BandsUpAColumn(image, x, area.top(), area.bottom());
+  EXPECT_EQ(static_cast<int>(bands.size()), nrec) << "bands seen";
+  const double spacing = static_cast<double>(area.height()) / nrec;
+  for (int r = 1; r <= std::min<int>(nrec, static_cast<int>(bands.size())); ++r) {
+    const Band& band = bands[static_cast<std::size_t>(r - 1)];
+    EXPECT_EQ(band.color, map.CellColor(r, index)) << "record " << r << " at line " << band.top;
+    EXPECT_NEAR(band.lines, spacing, 1.0) << "record " << r;
+  }
+  return bands;
+}
 
 }  // namespace orrimap::gui_test

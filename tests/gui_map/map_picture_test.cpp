@@ -125,6 +125,49 @@ TEST_F(MapPictureTest, PngHoldsExactlyWhatTheChartDrawsIntoAPixmap) {
   }
 }
 
+// The picture file shows every record in its own band as the window does: record 1 at the
+// bottom, record NRec at the top, none covered by its neighbour.
+TEST_F(MapPictureTest, PngShowsEveryRecordInItsOwnBand) {
+  struct Case {
+    const char* name;
+    int nsets, nhts;
+    QSize size;
+  };
+  const Case cases[] = {
+      {"5 x 4 at the default size", 5, 4, QSize(1600, 1000)},
+      {"15 x 15 at an odd size", 15, 15, QSize(641, 397)},
+      {"30 x 30", 30, 30, QSize(900, 1200)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int nrec = c.nsets * c.nhts;
+    const std::string file = WriteSpectrum(dir_, "own.tl", OwnValuePerRecord(nrec));
+    RecordedMessages messages;
+    SpectrumDataSet ds;
+    ASSERT_TRUE(ds.AllocateRecords(c.nsets, c.nhts, messages));
+    ASSERT_TRUE(LoadSpectrumFile(ds, LoadRequest{file}, messages));
+    MapPictureOptions options;
+    options.size = c.size;
+    const QString out = QString::fromStdString(dir_.File("own.png"));
+    RenderMapPicture(ds, options, out);
+    const QImage written(out);
+    ASSERT_FALSE(written.isNull());
+
+    MapPictureChart reference(ds, options);
+    const MapPlottable& map = *reference.Chart().Map();
+    const QRect area = reference.Chart().axisRect()->rect().translated(0, -1);
+    // A column clear of the tick marks that reach into the plot from below.
+    int x = area.center().x();
+    const auto clear = [&](int column) {
+      for (int y = area.bottom() - 8; y <= area.bottom(); ++y)
+        if (written.pixelColor(column, y) != map.CellColor(1, 0)) return false;
+      return true;
+    };
+    while (x < area.right() && !clear(x)) ++x;
+    ExpectEveryRecordInItsOwnBand(written, x, 0, area, map);
+  }
+}
+
 TEST_F(MapPictureTest, SvgAndPdfAreWritten) {
   for (const char* name : {"map.svg", "map.PDF"}) {
     SCOPED_TRACE(name);

@@ -1,8 +1,10 @@
 // The map plottable draws each cell as a (2 x size + 1)-pixel rectangle centred on its point,
-// later cells over earlier ones, and reports the topmost drawn cell under a click.
+// where rows overlap the nearer row's cells on top, within a row later cells over earlier ones,
+// and reports the cell drawn under a click.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <cmath>
 
 #include "gui_map/gui_fixture.h"
 #include "map/ui/MapPlottable.h"
@@ -22,8 +24,10 @@ class MapPlottableTest : public ::testing::Test {
     chart_->yAxis->setRange(0, 100);
   }
 
+  // The pixel a point is drawn on: the nearest column, and the line its Y falls on.
   QPoint PixelOf(double x, double y) const {
-    return QPoint(qRound(chart_->xAxis->coordToPixel(x)), qRound(chart_->yAxis->coordToPixel(y)));
+    return QPoint(qRound(chart_->xAxis->coordToPixel(x)),
+                  static_cast<int>(std::floor(chart_->yAxis->coordToPixel(y))));
   }
 
   QImage Picture() {
@@ -51,7 +55,7 @@ TEST_F(MapPlottableTest, CellCoversTwiceItsSizePlusOnePixelCentredOnItsPoint) {
   EXPECT_EQ(covered, QRect(c.x() - 3, c.y() - 2, 7, 5));
 }
 
-TEST_F(MapPlottableTest, LaterCellsCoverEarlierOnesAndTheClickFindsTheTopmost) {
+TEST_F(MapPlottableTest, NearerRowsAndLaterPointsCoverTheOthersAndTheClickFindsTheCellSeen) {
   // Row 1 has two overlapping points; row 2 overlaps both of them.
   map_->CreateRows(2);
   map_->AddPoint(1, 50, 50);
@@ -76,10 +80,17 @@ TEST_F(MapPlottableTest, LaterCellsCoverEarlierOnesAndTheClickFindsTheTopmost) {
   }
   EXPECT_EQ(map_->CellAt(QPointF(a.x() - 6, a.y() + 6)), (MapCell{1, 0}));  // only the first cell
   EXPECT_EQ(map_->CellAt(QPointF(b.x(), a.y() + 6)), (MapCell{1, 1}));      // the later point
-  EXPECT_EQ(map_->CellAt(QPointF(a.x(), a.y())), (MapCell{2, 0}));          // the later row
+  EXPECT_EQ(map_->CellAt(QPointF(a.x(), a.y())), (MapCell{1, 1}));          // on row 1's line
+  EXPECT_EQ(map_->CellAt(QPointF(top.x(), top.y())), (MapCell{2, 0}));      // on row 2's line
+  // Between the lines, the nearer row; halfway, the later.
+  ASSERT_GE(a.y() - top.y(), 2);
+  for (int y = top.y(); y <= a.y(); ++y) {
+    const MapCell nearer = y - top.y() <= a.y() - y ? MapCell{2, 0} : MapCell{1, 1};
+    EXPECT_EQ(map_->CellAt(QPointF(top.x(), y)), nearer) << "line " << y;
+  }
 }
 
-TEST_F(MapPlottableTest, EveryPixelIsTheTopmostCellsForEveryLayoutOfRows) {
+TEST_F(MapPlottableTest, EveryPixelIsTheCellTheClickFindsForEveryLayoutOfRows) {
   struct Case {
     const char* name;
     int rows, points;

@@ -80,6 +80,33 @@ TEST(MapGeometryTest, RecordFromYRoundsToTheNearestRowAndStaysIn16Bits) {
   EXPECT_EQ(RecordFromY(c, 1.0e9), 65535);
 }
 
+// Record 1 lies on the lowest line of the full view and record NRec on the highest: each gets
+// half a row step of room beyond it, so its band shows whole.
+TEST(MapGeometryTest, FullViewReachesHalfARowBeyondTheFirstAndLastRecord) {
+  struct Case {
+    const char* name;
+    int nsets, nhts;
+    AxisSpan want;
+  };
+  const Case cases[] = {
+      {"5 x 4", 5, 4, {-0.125, 4.875}},
+      {"one record", 1, 1, {-0.5, 0.5}},
+      {"one data set of 2 heights", 1, 2, {-0.25, 0.75}},
+      {"30 x 30", 30, 30, {-1.0 / 60, 29.0 + 29.0 / 30 + 1.0 / 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MapCoordinates grid = MapCoordinatesFor(c.nhts);
+    const AxisSpan span = FullViewRowSpan(CellY(grid, 1), CellY(grid, c.nsets * c.nhts), grid.YStep);
+    // Within the single precision the rows' lines are kept in.
+    EXPECT_NEAR(span.lower, c.want.lower, 1e-5);
+    EXPECT_NEAR(span.upper, c.want.upper, 1e-5);
+    // One row step of the axis for every record.
+    EXPECT_NEAR((span.upper - span.lower) / grid.YStep, c.nsets * c.nhts, 1e-4);
+  }
+  EXPECT_EQ(FullViewRowSpan(0.0, 10.0, 0.0), (AxisSpan{0.0, 10.0}));  // step not known
+}
+
 TEST(MapGeometryTest, FullViewSizesRoundToTheNearestPixel) {
   struct Case {
     const char* name;
@@ -119,6 +146,28 @@ TEST(MapGeometryTest, SizeBelowOnePixelIsUsedAsOneInsteadOfFailing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(CellSizeFullView(c.width, c.height, c.nrec), c.want);
+  }
+}
+
+TEST(MapGeometryTest, DeviceCellsCoverTheDevicePixelsOfTheirWidgetPixels) {
+  struct Case {
+    const char* name;
+    CellSize size;
+    double ratio;
+    CellSize want;
+  };
+  const Case cases[] = {
+      {"ratio 1 keeps the sizes", {3, 1}, 1.0, {3, 1}},
+      {"ratio 2: 7 widget pixels are 14 device pixels, a cell of 13", {3, 1}, 2.0, {6, 2}},
+      {"ratio 2, one-pixel cells: 2 device pixels, a cell of 1", {0, 0}, 2.0, {0, 0}},
+      {"ratio 1.5: 4.5 device pixels, a cell of 5", {1, 1}, 1.5, {2, 2}},
+      {"ratio 1.25: 3.75 device pixels, a cell of 3", {1, 1}, 1.25, {1, 1}},
+      {"ratio 3", {2, 4}, 3.0, {7, 13}},
+      {"the largest cells stay within a million pixels", {1000000, 1000000}, 2.0, {1000000, 1000000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DeviceCellSize(c.size, c.ratio), c.want);
   }
 }
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,9 +58,11 @@ std::vector<Row> Stack(int count, int y0, int dy, const std::vector<int>& xs) {
   return rows;
 }
 
-// The map as a painter would draw it: every cell's rectangle filled in drawing order.
+// The map as a painter would draw it: every cell's rectangle filled in drawing order, each pixel
+// only where the cell's line is at least as near to it as that of the cell it shows so far.
 std::vector<Pixel> ReferencePicture(int width, int height, CellSize size, const std::vector<Row>& rows) {
   std::vector<Pixel> picture(static_cast<std::size_t>(width) * height, 0);
+  std::vector<long long> nearness(picture.size(), std::numeric_limits<long long>::max());
   for (const Row& row : rows) {
     for (std::size_t k = 0; k < row.xs.size(); ++k) {
       const long long cx = row.xs[k];
@@ -66,8 +71,12 @@ std::vector<Pixel> ReferencePicture(int width, int height, CellSize size, const 
       for (long long y = std::max(cy - size.vertical, 0LL); y <= std::min(cy + size.vertical, height - 1LL);
            ++y)
         for (long long x = std::max(cx - size.horizontal, 0LL);
-             x <= std::min(cx + size.horizontal, width - 1LL); ++x)
-          picture[static_cast<std::size_t>(y * width + x)] = c;
+             x <= std::min(cx + size.horizontal, width - 1LL); ++x) {
+          const auto at = static_cast<std::size_t>(y * width + x);
+          if (std::llabs(cy - y) > nearness[at]) continue;
+          nearness[at] = std::llabs(cy - y);
+          picture[at] = c;
+        }
     }
   }
   return picture;
@@ -121,13 +130,17 @@ void ExpectLikeTheReference(int width, int height, CellSize size, const std::vec
   EXPECT_EQ(wrong, 0) << "pixels that differ";
 }
 
-TEST(MapRasterTest, EveryLayoutOfRowsPaintsAsCellsFilledInDrawingOrder) {
-  struct Case {
-    const char* name;
-    int width, height;
-    CellSize size;
-    std::vector<Row> rows;
-  };
+// A map of rows laid out in pixels, as the tests draw it.
+struct Layout {
+  const char* name;
+  int width, height;
+  CellSize size;
+  std::vector<Row> rows;
+};
+
+// Every layout of rows the tests draw: overlapping and apart, clipped, far off, out of order,
+// sinking, not level, without cells.
+std::vector<Layout> Layouts() {
   std::vector<Row> withOwnColors = Stack(4, 20, -5, Steps(1, 3, 12));
   for (Row& row : withOwnColors)
     for (std::size_t k = 0; k < row.xs.size(); k += 2) row.colors[k] = 0;
@@ -137,7 +150,7 @@ TEST(MapRasterTest, EveryLayoutOfRowsPaintsAsCellsFilledInDrawingOrder) {
   std::vector<int> quarterColumns;
   for (int k = 0; k < 256; ++k) quarterColumns.push_back(k / 4);
 
-  const Case cases[] = {
+  return {
       {"no rows", 9, 6, {1, 1}, {}},
       {"rows without cells", 9, 6, {1, 1}, {Level(0, 3, {}), Level(1, 2, {})}},
       {"one cell", 9, 7, {2, 1}, {Level(0, 3, {4})}},
@@ -204,18 +217,23 @@ TEST(MapRasterTest, EveryLayoutOfRowsPaintsAsCellsFilledInDrawingOrder) {
        {Level(0, 15, Steps(0, 3, 10)), Level(1, 50, {}), Level(2, 10, Steps(1, 3, 10)), Level(3, -9, {}),
         Level(4, 5, Steps(2, 3, 10))}},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(MapRasterTest, EveryLayoutOfRowsPaintsAsCellsFilledInDrawingOrderNearestLineOnTop) {
+  for (const Layout& c : Layouts()) {
     SCOPED_TRACE(c.name);
     ExpectLikeTheReference(c.width, c.height, c.size, c.rows);
   }
 }
 
-TEST(MapRasterTest, LaterRowCoversTheEarlierWhereTheirCellsOverlap) {
+// Where cells of two rows overlap, each line shows the row whose line is nearer; on the lower
+// row's own line the upper row's cell shows only in the gap between the lower row's cells.
+TEST(MapRasterTest, NearerRowCoversTheOtherWhereTheirCellsOverlap) {
   constexpr Pixel a = 0xFFAA0000u;
   constexpr Pixel b = 0xFF00BB00u;
   const std::vector<Row> rows = {Row{{1, 5}, 3, {}, {a, a}, 0}, Row{{3}, 2, {}, {b}, 0}};
   const char* const want[] = {
-      ".......", "..bbb..", "aabbbaa", "aabbbaa", "aaa.aaa",
+      ".......", "..bbb..", "aabbbaa", "aaabaaa", "aaa.aaa",
   };
   const Image image = Rasterized(7, 5, {1, 1}, rows);
   for (int y = 0; y < 5; ++y) {
@@ -223,6 +241,73 @@ TEST(MapRasterTest, LaterRowCoversTheEarlierWhereTheirCellsOverlap) {
     for (int x = 0; x < 7; ++x)
       line += image.At(x, y) == a ? 'a' : image.At(x, y) == b ? 'b' : image.At(x, y) == 0 ? '.' : '?';
     EXPECT_EQ(line, want[y]) << "line " << y;
+  }
+}
+
+// Rows of a full view: cells twice as tall as the rows' spacing. Every row shows as a band as
+// tall as the spacing (give or take a pixel) around its own line, the first and last included.
+TEST(MapRasterTest, RowsTallerThanTheirSpacingEachShowAroundTheirOwnLine) {
+  struct Case {
+    const char* name;
+    int height, rows, halfHeight;
+  };
+  const Case cases[] = {
+      {"20 rows in 200 lines", 200, 20, 10},    {"20 rows in 207 lines", 207, 20, 10},
+      {"225 rows in 420 lines", 420, 225, 2},   {"900 rows in 900 lines", 900, 900, 1},
+      {"900 rows in 1000 lines", 1000, 900, 1}, {"7 rows in 100 lines", 100, 7, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double spacing = static_cast<double>(c.height) / c.rows;
+    std::vector<Row> rows;
+    for (int r = 0; r < c.rows; ++r) {
+      // Row 0 half a spacing above the bottom edge, the others rising from it; each on the line
+      // its centre falls on.
+      const int y = static_cast<int>(std::floor(c.height - (r + 0.5) * spacing));
+      Row row{{2}, y, {}, {0}, 0xFF000000u | static_cast<Pixel>(r + 1)};
+      rows.push_back(row);
+    }
+    const Image image = Rasterized(5, c.height, {2, c.halfHeight}, rows);
+    std::vector<int> lines(static_cast<std::size_t>(c.rows), 0);
+    std::vector<int> first(static_cast<std::size_t>(c.rows), -1);
+    for (int y = 0; y < c.height; ++y) {
+      const int r = static_cast<int>(image.At(2, y) & 0xFFFFFFu) - 1;
+      ASSERT_GE(r, 0) << "line " << y << " shows no row";
+      ASSERT_LT(r, c.rows);
+      if (first[static_cast<std::size_t>(r)] < 0) first[static_cast<std::size_t>(r)] = y;
+      ++lines[static_cast<std::size_t>(r)];
+    }
+    // Bands run from the last row at the top down to row 0, each in one piece around its line.
+    for (int r = 0; r < c.rows; ++r) {
+      const auto i = static_cast<std::size_t>(r);
+      EXPECT_NEAR(lines[i], spacing, 1.0) << "row " << r;
+      EXPECT_LE(first[i], rows[i].y) << "row " << r;
+      EXPECT_GE(first[i] + lines[i] - 1, rows[i].y) << "row " << r;
+      for (int y = first[i]; y < first[i] + lines[i]; ++y)
+        ASSERT_EQ(image.At(2, y), rows[i].own) << "row " << r << " not in one piece";
+    }
+  }
+}
+
+// The cell a pixel shows is the cell the pixel is drawn in, for every pixel of every layout.
+TEST(MapRasterTest, CellAtPixelFindsTheCellEachPixelIsDrawnIn) {
+  for (const Layout& c : Layouts()) {
+    SCOPED_TRACE(c.name);
+    std::vector<RasterRow> raster;
+    for (const Row& row : c.rows) raster.push_back(RasterRow{row.xs, row.y, row.ys, row.colors, row.own});
+    const Image image = Rasterized(c.width, c.height, c.size, c.rows);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const std::optional<RasterCell> hit = CellAtPixel(raster, c.size, x, y);
+        Pixel want = 0;  // no cell
+        if (hit) {
+          const Row& row = c.rows[static_cast<std::size_t>(hit->row)];
+          const Pixel own = row.colors[static_cast<std::size_t>(hit->index)];
+          want = own != 0 ? own : row.own;
+        }
+        ASSERT_EQ(Hex(image.At(x, y)), Hex(want)) << "at " << x << "," << y;
+      }
+    }
   }
 }
 
