@@ -16,16 +16,15 @@ namespace {
 
 [[noreturn]] void Fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
-}  // namespace
-
-CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
+CliResult Run(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+              const std::filesystem::path& input) {
   int outPipe[2];
   int errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) Fail("pipe");
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
   for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
@@ -78,6 +77,16 @@ CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::pa
     if (errno != EINTR) Fail("waitpid");
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+}  // namespace
+
+CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
+  return Run(args, cwd, "/dev/null");
+}
+
+CliResult RunCliWithInput(const std::vector<std::string>& args, const std::filesystem::path& input) {
+  return Run(args, {}, input);
 }
 
 }  // namespace orrimap::cli_test

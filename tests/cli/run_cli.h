@@ -19,6 +19,8 @@ struct CliResult {
 // Runs ORRIMAP_CLI_PATH with `args`, standard input from /dev/null, in the folder `cwd` (the
 // test's own when empty).
 CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& cwd = {});
+// The same with standard input read from the file `input`.
+CliResult RunCliWithInput(const std::vector<std::string>& args, const std::filesystem::path& input);
 
 // Folders and files the tests feed it: the shared test support.
 using test_support::PointValue;
