@@ -174,3 +174,88 @@ TEST_F(CliBatch, NoProgressLineWhenStandardErrorIsNotATerminal) {
 
 }  // namespace
 }  // namespace orrimap::cli_test
+
+namespace orrimap::cli_test {
+namespace {
+
+class CliBatchExport : public CliBatch {
+ protected:
+  CliResult Export(std::vector<std::string> files, std::vector<std::string> extra) const {
+    std::vector<std::string> args{"export"};
+    for (const std::string& f : files) args.push_back(File(f));
+    args.insert(args.end(), {"--nsets", "1", "--nhts", "2", "--region", "all"});
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunCli(args);
+  }
+  // What export of one file to a file of its own writes.
+  std::string ExportedAlone(int i) const {
+    const fs::path out = dir_ / ("alone" + std::to_string(i) + ".asc");
+    EXPECT_EQ(Export({Name(i)}, {"-o", out.string()}).exitCode, 0);
+    return ReadText(out);
+  }
+};
+
+TEST_F(CliBatchExport, EachFileGoesIntoTheFolderUnderTheDialogsName) {
+  const fs::path out = dir_ / "out";
+  const CliResult r = Export({Name(1), Name(2), Name(3)}, {"-j", "2", "-o", out.string() + "/"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ReadText(out / ("f" + std::to_string(i) + ".ASC")), ExportedAlone(i));
+  }
+  // One FILE and a folder that exists: into the folder too.
+  const CliResult one = Export({Name(4)}, {"-o", out.string()});
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  EXPECT_EQ(ReadText(out / "f4.ASC"), ExportedAlone(4));
+}
+
+TEST_F(CliBatchExport, OutputNamesThatClashAreRefusedBeforeAnythingIsWritten) {
+  fs::create_directory(dir_ / "other");
+  WriteBytes(dir_ / "other" / Name(2), SpectrumBytes(2, 0.5f));
+  WriteBytes(dir_ / "f3.dat", SpectrumBytes(2, 0.5f));
+  WriteText(dir_ / "f5.ASC", "keep");
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    std::string out;
+    const char* errContains;
+  };
+  const Case cases[] = {
+      {"the same name in two folders", {Name(1), Name(2), "other/" + Name(2)}, "new", "f2.ASC"},
+      {"two extensions of one name", {Name(3), "f3.dat"}, "new", "f3.ASC"},
+      {"the same file twice", {Name(1), Name(1)}, "new", "f1.ASC"},
+      {"an output that is one of the inputs", {Name(5), "f5.ASC"}, ".", "one of the files"},
+      {"several files to standard output", {Name(1), Name(2)}, "-", "standard output"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = c.out == "-" ? c.out : File(c.out);
+    const CliResult r = Export(c.files, {"--force", "-o", out});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(c.errContains), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "new"));
+    EXPECT_FALSE(fs::exists(dir_ / "f1.ASC"));
+    EXPECT_EQ(ReadText(dir_ / "f5.ASC"), "keep");
+  }
+}
+
+TEST_F(CliBatchExport, AnExistingOutputNeedsForceAndStopsNoOtherFile) {
+  const fs::path out = dir_ / "out";
+  fs::create_directory(out);
+  WriteText(out / "f2.ASC", "old");
+  const CliResult r = Export({Name(1), Name(2), Name(3)}, {"-o", out.string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(ReadText(out / "f2.ASC"), "old");
+  EXPECT_TRUE(fs::exists(out / "f1.ASC"));
+  EXPECT_TRUE(fs::exists(out / "f3.ASC"));
+  EXPECT_EQ(r.err.rfind(File(Name(2)) + ": Error: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("--force"), std::string::npos) << r.err;
+
+  const CliResult forced = Export({Name(1), Name(2), Name(3)}, {"--force", "-o", out.string()});
+  EXPECT_EQ(forced.exitCode, 0) << forced.err;
+  EXPECT_EQ(ReadText(out / "f2.ASC"), ExportedAlone(2));
+}
+
+}  // namespace
+}  // namespace orrimap::cli_test
