@@ -55,7 +55,8 @@ class Printer {
 
   void Print(std::size_t index, const FileResult& result) {
     if (result.status != kExitOk) failed_ = true;
-    if (!result.out.empty() || !result.messages.empty()) progress_.Clear();
+    // The line gives way to whatever else reaches the terminal.
+    if (!result.messages.empty() || (!result.out.empty() && outputOnTerminal_)) progress_.Clear();
     if (!result.out.empty()) std::cout << result.out << std::flush;
     for (const std::string& line : result.messages) std::cerr << files_[index] << ": " << line << '\n';
     std::cerr.flush();
@@ -66,6 +67,7 @@ class Printer {
  private:
   const std::vector<std::string>& files_;
   ProgressLine progress_;
+  const bool outputOnTerminal_ = StandardOutputIsATerminal();
   bool failed_ = false;
 };
 

@@ -63,4 +63,6 @@ void ProgressLine::Clear() {
 
 bool StandardErrorIsATerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
+bool StandardOutputIsATerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 }  // namespace orrimap::cli

@@ -35,7 +35,8 @@ class ProgressLine {
   Clock::time_point lastDrawn_{};
 };
 
-// Whether standard error is a terminal.
+// Whether standard error, or standard output, is a terminal.
 bool StandardErrorIsATerminal();
+bool StandardOutputIsATerminal();
 
 }  // namespace orrimap::cli
