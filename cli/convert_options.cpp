@@ -16,8 +16,8 @@ CLI::App* AddConvertOptions(CLI::App& app, ConvertOptions& o) {
   AddDimensionOptions(*cmd, o.dims);
   cmd->add_option("--to", o.to, "Format to write: netcdf")->required()->check(CLI::IsMember({"netcdf"}));
   cmd->add_option("-o,--output", o.out,
-                  "NetCDF file to write for one FILE; a folder (one that exists, or a name ending in\n"
-                  "'/') for the outputs of several")
+                  "NetCDF file to write for one FILE; the folder of the outputs with several files,\n"
+                  "or with one when OUT ends in '/'")
       ->type_name("OUT");
   cmd->add_flag("--force", o.force, "Overwrite outputs that exist (else they are refused)");
   return cmd;

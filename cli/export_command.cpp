@@ -124,8 +124,8 @@ void AddExportCommand(CLI::App& app, int& status) {
   cmd->add_flag("--no-force-min", o->noForceMin, "Do not subtract the minimum from every value");
   cmd->add_flag("--force", o->force, "Overwrite OUT when it exists (else an existing OUT is refused)");
   cmd->add_option("-o,--output", o->out,
-                  "ASCII export file to write; '-' writes to standard output; a folder (one that\n"
-                  "exists, or a name ending in '/') for several files")
+                  "ASCII export file to write; '-' writes to standard output; the folder of the\n"
+                  "outputs with several files, or with one when OUT ends in '/'")
       ->required()
       ->type_name("OUT");
   cmd->callback([o, batch, setOption, heightOption, &status] {

@@ -17,10 +17,7 @@ std::string Normal(const std::string& name) {
 }
 }  // namespace
 
-bool IsFolderOutput(const std::string& out) {
-  std::error_code ec;
-  return (!out.empty() && out.back() == '/') || fs::is_directory(out, ec);
-}
+bool IsFolderOutput(const std::string& out) { return !out.empty() && out.back() == '/'; }
 
 std::vector<std::string> OutputsInFolder(const std::vector<std::string>& files, const std::string& folder,
                                          const std::function<std::string(const std::string&)>& nameOf) {

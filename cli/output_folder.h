@@ -9,7 +9,8 @@
 
 namespace orrimap::cli {
 
-// -o names a folder: one that exists, or a name ending in "/".
+// -o of a single FILE names a folder: the name ends in "/". (A name of an existing folder
+// without it is refused as an output, as it always was.) With several files -o is a folder.
 bool IsFolderOutput(const std::string& out);
 
 // The input files and, at the same positions, their outputs.

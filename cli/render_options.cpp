@@ -29,8 +29,8 @@ CLI::App* AddRenderOptions(CLI::App& app, RenderOptions& o) {
   cmd->add_option("--size", o.size, "Picture size in pixels, WIDTHxHEIGHT, each 64..8000")
       ->capture_default_str();
   cmd->add_option("-o,--output", o.out,
-                  "Picture file to write (.png, .svg or .pdf); a folder (one that exists, or a name\n"
-                  "ending in '/') for several files")
+                  "Picture file to write (.png, .svg or .pdf); the folder of the pictures with\n"
+                  "several files, or with one when OUT ends in '/'")
       ->required()
       ->type_name("OUT");
   cmd->add_option("--format", o.format, "Picture format of several files: png, svg or pdf")

@@ -33,7 +33,7 @@ PictureSize ParsePictureSize(const std::string& text);
 // The picture's name must end in .png, .svg or .pdf (any case); throws CLI::ValidationError.
 void CheckPictureName(const std::string& out);
 
-// One FILE and -o a picture's name: the picture of that file, as render always drew it. Else
+// One FILE and -o not ending in "/": the picture of that file, as render always drew it. Else
 // every file's picture goes into the folder -o names.
 bool RendersOnePicture(const RenderOptions& options);
 

@@ -204,8 +204,8 @@ TEST_F(CliBatchExport, EachFileGoesIntoTheFolderUnderTheDialogsName) {
     SCOPED_TRACE(i);
     EXPECT_EQ(ReadText(out / ("f" + std::to_string(i) + ".ASC")), ExportedAlone(i));
   }
-  // One FILE and a folder that exists: into the folder too.
-  const CliResult one = Export({Name(4)}, {"-o", out.string()});
+  // One FILE and a name ending in "/": into the folder too.
+  const CliResult one = Export({Name(4)}, {"-o", out.string() + "/"});
   ASSERT_EQ(one.exitCode, 0) << one.err;
   EXPECT_EQ(ReadText(out / "f4.ASC"), ExportedAlone(4));
 }
