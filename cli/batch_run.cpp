@@ -84,7 +84,7 @@ class ParallelBatch {
 
   // Called from a worker: hands `task` to the batch's thread and waits for it.
   void RunOnBatchThread(const std::function<void()>& task) {
-    ThreadTask handed{&task};
+    ThreadTask handed{&task, false, nullptr};
     std::unique_lock lock(mutex_);
     tasks_.push_back(&handed);
     forBatchThread_.notify_one();
