@@ -177,7 +177,7 @@ BENCHMARK(BM_WindowsToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond
 // apart from any window, drawn and written as a 1600 x 1000 PNG.
 void BM_RenderPng(benchmark::State& state) {
   const SpectrumDataSet& ds = TheViewer().form->DataSet();
-  const QString out = QString::fromStdString(Folder().File("map.png"));
+  const std::string out = Folder().File("map.png");
   for (auto _ : state) RenderMapPicture(ds, MapPictureOptions{}, out);
 }
 BENCHMARK(BM_RenderPng)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "cli/cli_app.h"
 
+#include <cerrno>
 #include <exception>
 #include <string>
 
@@ -21,8 +22,14 @@ int RunCliApp(CLI::App& app, int argc, char** argv, const int& status) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    errno = 0;
     const int rc = app.exit(e);
-    return rc == 0 ? kExitOk : kExitUsage;
+    if (rc != 0) return kExitUsage;
+    // Help and version are output too: one that cannot be written is a failure.
+    return RunReportingFailures([] {
+      FlushStandardOutput();
+      return kExitOk;
+    });
   } catch (const std::exception& e) {
     PrintError(std::string("Error: ") + e.what());
     return kExitFailure;

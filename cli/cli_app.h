@@ -10,7 +10,8 @@ namespace orrimap::cli {
 void SetUpCliApp(CLI::App& app);
 
 // Parses the command line and runs the chosen subcommand's callback, which stores its exit
-// status in `status`. Help and version print to standard output and give 0; every parse error,
+// status in `status`. Help and version print to standard output and give 0 (1 when standard
+// output refuses them, with the reason on standard error); every parse error,
 // including the checks the subcommands make after parsing, gives 2; any other failure is
 // printed as "Error: <reason>" and gives 1.
 int RunCliApp(CLI::App& app, int argc, char** argv, const int& status);

@@ -1,5 +1,7 @@
 #include "cli/cli_messages.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <system_error>
@@ -24,6 +26,13 @@ void PrintError(const std::string& text) {
     return;
   }
   std::cerr << MessageOnOneLine(text) << '\n' << std::flush;
+}
+
+void FlushStandardOutput() {
+  std::cout.flush();
+  const int error = errno;
+  if (!std::cout || std::ferror(stdout))
+    throw std::system_error(error != 0 ? error : EIO, std::generic_category(), "Cannot write to standard output");
 }
 
 int RunReportingFailures(const std::function<int()>& body) {

@@ -45,6 +45,12 @@ class CapturedErrors {
   CapturedErrors* outer_;
 };
 
+// Hands what was printed to standard output to the system. Throws std::system_error ("Cannot
+// write to standard output: <reason>") when it is refused (a full disk, a closed pipe). The
+// reason is errno as the failed write left it: a caller sets errno to 0 before printing (the
+// stream may have written, and failed, before this call).
+void FlushStandardOutput();
+
 // Runs a command body and returns its exit status. A failure of the operating system
 // (std::system_error) or any other run-time failure is printed as "Error: <reason>" and gives
 // kExitFailure.

@@ -1,10 +1,9 @@
 // orrimap-cli export: writes the ASCII export file as the SAVE button of the export dialog does.
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <system_error>
 
+#include "base/safe_file.h"
 #include "cli/batch_options.h"
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
@@ -53,12 +52,9 @@ TSaveOptions SaveOptionsOf(const ExportCommandOptions& o) {
 }
 
 int RunExport(const ExportCommandOptions& o) {
-  // Even with --force, the text must never replace the spectrum file it comes from.
-  std::error_code ec;
-  if (o.out != "-" && std::filesystem::equivalent(o.file, o.out, ec)) {
-    PrintError("Error: " + o.out + " is the spectrum file being exported; nothing written.");
-    return kExitFailure;
-  }
+  // Refused before the load: even with --force, never over the spectrum file itself, and never
+  // through a device, FIFO or socket.
+  if (o.out != "-") CheckOutputTarget(o.out, {o.file});
   SpectrumDataSet ds;
   StderrMessages loadMessages;
   if (!LoadForCommand(o.file, o.dims, ds, loadMessages)) return kExitFailure;

@@ -1,4 +1,5 @@
 // orrimap-cli info: loads a spectrum file as the viewer does and prints what the load found.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
 #include "cli/commands.h"
+#include "cli/json_file_name.h"
 #include "data/negative_values.h"
 #include "data/number_format.h"
 #include "data/spectrum_dataset.h"
@@ -49,7 +51,7 @@ void PrintText(const SpectrumDataSet& ds, int negatives, std::ostream& out) {
 
 void PrintJson(const SpectrumDataSet& ds, int negatives, std::ostream& stream) {
   nlohmann::ordered_json out;
-  out["file"] = ds.FileName;
+  PutFileName(out, "file", ds.FileName);
   out["recInFile"] = ds.RecInFile;
   out["nsets"] = ds.NSets;
   out["nhts"] = ds.NHts;
@@ -70,6 +72,7 @@ int RunInfo(const std::string& file, const InfoOptions& options, std::ostream& o
   StderrMessages messages;
   if (!LoadForCommand(file, options.dims, ds, messages)) return kExitFailure;
   const int negatives = CountNegativeValues(ds);
+  errno = 0;
   if (options.json)
     PrintJson(ds, negatives, out);
   else
@@ -79,8 +82,7 @@ int RunInfo(const std::string& file, const InfoOptions& options, std::ostream& o
 
 int RunInfoForOneFile(const InfoOptions& options) {
   const int status = RunInfo(options.batch.files.front(), options, std::cout);
-  std::cout.flush();
-  if (!std::cout) throw std::runtime_error("cannot write to standard output");
+  FlushStandardOutput();
   return status;
 }
 
@@ -90,8 +92,10 @@ std::string JsonErrorLine(const std::string& file, const std::vector<std::string
   nlohmann::ordered_json out;
   std::error_code ec;
   const std::filesystem::path full = std::filesystem::absolute(file, ec);
-  out["file"] = ec ? file : full.lexically_normal().string();
-  out["error"] = messages;
+  PutFileName(out, "file", ec ? file : full.lexically_normal().string());
+  // The messages name the file too: as text, with U+FFFD for the stray bytes of such a name.
+  nlohmann::ordered_json& error = out["error"] = nlohmann::ordered_json::array();
+  for (const std::string& message : messages) error.push_back(Utf8WithReplacements(message));
   return out.dump() + '\n';
 }
 
@@ -122,7 +126,8 @@ void AddInfoCommand(CLI::App& app, int& status) {
   cmd->add_flag("--json", options->json,
                 "Print one JSON object (keys file, recInFile, nsets, nhts, nrec, min, max, secondMin,\n"
                 "minText, maxText, negativeCount) instead of 'key: value' lines; one line per file,\n"
-                "a failed file's with keys file and error (its messages)");
+                "a failed file's with keys file and error (its messages); a file name that is not\n"
+                "UTF-8 has U+FFFD for its stray bytes in file, and its bytes in fileBase64");
   cmd->callback([options, &status] {
     CheckBatchOptions(options->batch);
     status = RunReportingFailures([&] {

@@ -3,6 +3,8 @@
 // companion that links Qt, so that info, export and synth start without loading it.
 #include <memory>
 
+#include "base/safe_file.h"
+#include "cli/cli_messages.h"
 #include "cli/commands.h"
 #include "cli/helper_exec.h"
 #include "cli/render_options.h"
@@ -15,7 +17,12 @@ void AddRenderCommand(CLI::App& app, int& status, int argc, char** argv) {
   cmd->callback([o, &status, argc, argv] {
     // Checked before anything is loaded: these are usage errors.
     CheckRenderOptions(*o);
-    status = ExecHelper("orrimap-render", "picture renderer", argc, argv);
+    // A single picture's name is refused here already, so that the renderer is not even
+    // started for it; the pictures of several files are checked as each is written.
+    status = RunReportingFailures([&] {
+      if (RendersOnePicture(*o)) CheckOutputTarget(o->out, {o->batch.files.front()});
+      return ExecHelper("orrimap-render", "picture renderer", argc, argv);
+    });
   });
 }
 

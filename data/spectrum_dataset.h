@@ -27,7 +27,7 @@ public:
   std::uint16_t NRec = 0;
   std::uint16_t RecInFile = 0;
   std::uint16_t CurRec = 0;
-  std::string FileName;  // full path of the last successful load; empty: nothing loaded
+  std::string FileName;  // full path of the last successful load (best effort); empty: nothing loaded
   float MinVal = 0.0f;
   float MaxVal = 0.0f;
   float SecondMinVal = 0.0f;

@@ -43,6 +43,15 @@ class FailedLoadGuard {
   bool succeeded_ = false;
 };
 
+// The name the data set keeps and the windows show: the full path, tidied as text only (symbolic
+// links stay as the user named them). Best effort: where the current directory's own name
+// cannot be had, the name as given.
+std::string ShownName(const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(name, ec);
+  return ec ? name : full.lexically_normal().string();
+}
+
 }  // namespace
 
 bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessages& messages,
@@ -51,19 +60,17 @@ bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessa
     throw std::logic_error("LoadSpectrumFile: no records are allocated");
   FailedLoadGuard guard(ds);
 
-  // A relative name is taken from the current directory. The path is tidied as text only:
-  // symbolic links stay as the user named them.
-  std::string fullName;
-  if (!request.fileNameText.empty())
-    fullName = std::filesystem::absolute(request.fileNameText).lexically_normal().string();
-  if (fullName.empty() || !FileExists(fullName)) {
+  // Opened by the name as given: a relative one is taken from the current directory by the
+  // system itself, however deep that lies.
+  const std::string& name = request.fileNameText;
+  if (name.empty() || !FileExists(name)) {
     guard.KeepCurRecInRange();
     messages.ShowMessage(load_messages::kNoFile);
     return false;
   }
 
-  FileHandle file = OpenShared(fullName);
-  const std::uint64_t size = FileSize(file, fullName);
+  FileHandle file = OpenShared(name);
+  const std::uint64_t size = FileSize(file, name);
 
   // The record count is 16 bits wide: a larger file is refused rather than counted modulo 65536.
   const std::uint64_t units = size / kRecordBytes;
@@ -77,7 +84,7 @@ bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessa
   switch (size % kRecordBytes) {
     case kHeaderBytes: {
       unsigned char header[kHeaderBytes];  // not interpreted
-      if (ReadBlock(file, header, sizeof header, fullName) < sizeof header) {
+      if (ReadBlock(file, header, sizeof header, name) < sizeof header) {
         messages.ShowMessage(load_messages::kReadError);
         return false;
       }
@@ -96,7 +103,7 @@ bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessa
 
   // A short read means the file shrank after its size was taken: the records cannot all hold
   // file data, and everything after this point expects them to, so the load fails.
-  if (ReadRecords(file, ds, fullName) < ds.NRec) {
+  if (ReadRecords(file, ds, name) < ds.NRec) {
     messages.ShowMessage(load_messages::kReadError);
     return false;
   }
@@ -126,7 +133,7 @@ bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessa
   // Second pass.
   ds.SecondMinVal = SecondMinimum(values, total, ds.MinVal);
 
-  ds.FileName = fullName;
+  ds.FileName = ShownName(name);
   ds.CurRec = 1;
   guard.Succeeded();
   return true;

@@ -29,7 +29,9 @@ struct LoadRequest {
 };
 
 // Loads the first NRec records of the file into the data set just allocated. Returns true
-// on success. Expected failures (no such file, unexpected size, too few records, a file too
+// on success. The file is opened by the name as given (bytes; a relative name from the current
+// directory); on success FileName is its full path, tidied as text, or the name as given where
+// the current directory's full path cannot be had (best effort, never a reason to fail). Expected failures (no such file, unexpected size, too few records, a file too
 // large to count, a short read, a NaN) are shown through `messages` (the texts of
 // data/load_messages.h) and return false.
 // Failures of the operating system (cannot open or read, access refused) throw

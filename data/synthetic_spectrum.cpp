@@ -8,12 +8,14 @@
 #pragma GCC optimize("fp-contract=off")
 #endif
 
+#include <sys/stat.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
 
+#include "base/safe_file.h"
 #include "data/spectrum_bytes.h"
 #include "data/spectrum_dataset.h"
 #include "data/split_mix64.h"
@@ -112,18 +114,15 @@ std::vector<std::uint8_t> SyntheticSpectrumFile(const SynthOptions& options) {
 }
 
 void WriteSyntheticSpectrumFile(const std::string& path, const SynthOptions& options, bool replaceExisting) {
+  // An existing file is refused before anything is made; the commit checks again, in one step
+  // with putting the file in place.
+  struct stat st {};
+  if (!replaceExisting && ::lstat(path.c_str(), &st) == 0)
+    throw std::system_error(EEXIST, std::generic_category(), CannotWrite(path));
   const std::vector<std::uint8_t> bytes = SyntheticSpectrumFile(options);
-  // "x" creates the file only when it does not exist yet, in one step with the check.
-  std::FILE* file = std::fopen(path.c_str(), replaceExisting ? "wb" : "wbx");
-  if (file == nullptr) throw std::system_error(errno, std::generic_category(), path);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int writeError = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    const int error = !written ? writeError : errno;
-    std::remove(path.c_str());
-    throw std::system_error(error != 0 ? error : EIO, std::generic_category(), path);
-  }
+  SafeFileWriter out(path);
+  WriteAll(out.fd(), bytes.data(), bytes.size(), path);
+  out.Commit(replaceExisting);
 }
 
 }  // namespace orrimap

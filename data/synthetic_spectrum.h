@@ -42,10 +42,11 @@ constexpr double kSynthCentreJitter = 1.0;
 // The line's standard deviation in points at that height: wider higher up.
 double SyntheticLineWidth(const SynthOptions& options, int height);
 
-// Writes SyntheticSpectrumFile(options) to `path`. An existing file is replaced only when
-// `replaceExisting` is true; otherwise the call fails with std::errc::file_exists and the file
-// is left as it was. Failures throw std::system_error with the system's reason; a file that
-// could not be written completely is removed.
+// Writes SyntheticSpectrumFile(options) to `path` through the safe writer (base/safe_file.h):
+// a device, FIFO, socket or folder is refused (OutputRefused, or EISDIR). An existing file is
+// replaced only when `replaceExisting` is true; otherwise the call fails with
+// std::errc::file_exists. Failures throw std::system_error with the system's reason; an
+// existing file then keeps its content, and no temporary file is left.
 void WriteSyntheticSpectrumFile(const std::string& path, const SynthOptions& options,
                                 bool replaceExisting = false);
 

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
+#include "base/safe_file.h"
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 #include "export/ascii_layout.h"
@@ -35,15 +39,19 @@ void WriteExport(TextSink& out, const SpectrumDataSet& ds, RecordRange range, lo
 
 ExportOutcome ExportAscii(const SpectrumDataSet& ds, const TSaveOptions& options, UserMessages& messages) {
   RequireLoaded(ds);
+  // Refused before the question: no answer makes a FIFO or the spectrum file itself a target.
+  const std::vector<std::string> inputs{ds.FileName};
+  CheckOutputTarget(options.SaveFileName, inputs);
   if (IsExistingNonFolder(options.SaveFileName) && !messages.AskYesNo(export_messages::kOverwrite))
     return ExportOutcome::Declined;
   const RecordRange range = GetRecordRange(options, ds.NHts, ds.NRec);
   const long double divisor = Divisor(options, ds.MinVal, ds.MaxVal);
-  // Checked here, before the file is created, so that an existing file keeps its content.
   CheckDivisor(options, divisor);
-  FileTextSink file(options.SaveFileName);
+  SafeFileWriter out(options.SaveFileName, inputs);
+  FileTextSink file(out.fd(), options.SaveFileName);
   WriteExport(file, ds, range, divisor, options);
-  file.Close();
+  file.Flush();
+  out.Commit();
   return ExportOutcome::Written;
 }
 

@@ -4,17 +4,17 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <qcustomplot.h>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
-#include "gui/png_file.h"
+#include "base/safe_file.h"
+#include "gui/chart_picture_file.h"
 
 namespace orrimap {
 
@@ -23,23 +23,31 @@ QSize SizeOrChart(QCustomPlot* chart, QSize size) {
   return size.isEmpty() ? chart->size() : size;
 }
 
-std::runtime_error PictureError(const QString& fileName, const QString& cause) {
-  return std::runtime_error(
-      QStringLiteral("Cannot write \"%1\": %2").arg(fileName, cause).toLocal8Bit().toStdString());
-}
-// Straight into the file, as savePdf writes, without QSaveFile's wait for the disk, which
-// takes longer than drawing the picture. A file left half written is removed.
-void SaveChartPng(QCustomPlot* chart, const QString& fileName, QSize size) {
-  const QImage image = ChartImage(chart, size);
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) throw PictureError(fileName, file.errorString());
-  if (!WriteOpaquePng(image, &file) || !file.flush()) {
-    const QString cause = file.errorString();
-    file.close();  // fails again on what is left unwritten: remove() on the object would refuse
-    QFile::remove(fileName);
-    throw PictureError(fileName, cause);
+// Printing to a file goes, as every file does, to a temporary file beside it: the printer is
+// pointed there while it prints and back at the user's file afterwards, whatever happens.
+class PrintFileRedirect {
+ public:
+  explicit PrintFileRedirect(QPrinter& printer) : printer_(printer), fileName_(printer.outputFileName()) {
+    if (fileName_.isEmpty()) return;
+    file_.emplace(QFile::encodeName(fileName_).toStdString());
+    printer_.setOutputFileName(QFile::decodeName(file_->TemporaryPath().c_str()));
   }
-}
+  ~PrintFileRedirect() { printer_.setOutputFileName(fileName_); }
+  PrintFileRedirect(const PrintFileRedirect&) = delete;
+  PrintFileRedirect& operator=(const PrintFileRedirect&) = delete;
+  // The printer's engine keeps no failure: the file is checked whole before it replaces the target.
+  void Commit() {
+    if (!file_) return;
+    CheckPictureIsWhole(file_->fd(), "pdf", file_->Target());
+    file_->Commit();
+  }
+
+ private:
+  QPrinter& printer_;
+  QString fileName_;
+  std::optional<SafeFileWriter> file_;
+};
+
 }  // namespace
 
 QImage ChartImage(QCustomPlot* chart, QSize size) {
@@ -92,6 +100,7 @@ void PrintChart(QCustomPlot* chart, QPrinter& printer, const QString& jobTitle) 
   if (!printer.isValid() || pdfWithoutFile)
     throw std::runtime_error(
         "No printer is available.\nChoose a printer, or printing to a PDF file, with Printer Setup.");
+  PrintFileRedirect file(printer);
   QCPPainter painter;
   if (!painter.begin(&printer)) throw std::runtime_error("Cannot start printing.");
   painter.setMode(QCPPainter::pmVectorized);
@@ -104,28 +113,7 @@ void PrintChart(QCustomPlot* chart, QPrinter& printer, const QString& jobTitle) 
   chart->toPainter(&painter, size.width(), size.height());
   painter.end();
   chart->replot(QCustomPlot::rpQueuedReplot);
-}
-
-void SaveChartPicture(QCustomPlot* chart, const QString& fileName, QSize size) {
-  const QString suffix = QFileInfo(fileName).suffix().toLower();
-  if (suffix == QLatin1String("svg")) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) throw PictureError(fileName, file.errorString());
-    WriteChartSvg(chart, &file, size);
-    if (!file.commit()) throw PictureError(fileName, file.errorString());
-  } else if (suffix == QLatin1String("png")) {
-    SaveChartPng(chart, fileName, size);
-  } else if (suffix == QLatin1String("pdf")) {
-    {
-      QFile probe(fileName);  // savePdf says only true or false: learn the cause first
-      if (!probe.open(QIODevice::WriteOnly)) throw PictureError(fileName, probe.errorString());
-    }
-    if (!chart->savePdf(fileName, size.width(), size.height(), QCP::epNoCosmetic))
-      throw PictureError(fileName, QStringLiteral("the PDF could not be written"));
-  } else {
-    throw PictureError(fileName, QStringLiteral("the name must end in .png, .svg or .pdf"));
-  }
-  chart->replot(QCustomPlot::rpQueuedReplot);
+  file.Commit();
 }
 
 }  // namespace orrimap

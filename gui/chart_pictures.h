@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of a chart: the clipboard copy (a vector picture plus a bitmap, this desktop's
-// equivalent of an enhanced metafile), printing, and files (PNG, SVG, PDF). Everything drawn
+// equivalent of an enhanced metafile), printing, and what the picture files are made of
+// (gui/chart_picture_file.h writes them). Everything drawn
 // on a chart's layers, the colour bar included, is part of every picture.
 #include <QImage>
 #include <QSize>
@@ -20,11 +21,7 @@ void WriteChartSvg(QCustomPlot* chart, QIODevice* device, QSize size = {});
 // image/svg+xml plus a bitmap of the same picture on the system clipboard.
 void CopyChartToClipboard(QCustomPlot* chart);
 // One page: the chart scaled to the printer's page (its printable area), job title as given.
+// Printing to a file writes it as the safe writer does (base/safe_file.h): a device, FIFO or
+// socket is refused, and the file is replaced only by a whole PDF; else it keeps its content.
 void PrintChart(QCustomPlot* chart, QPrinter& printer, const QString& jobTitle);
-// Writes the chart to a file, PNG, SVG or PDF by the file's extension (case-insensitive).
-// Throws std::runtime_error naming the file and the cause when it cannot be written or the
-// extension is none of these. An SVG replaces the file only once complete; a PNG that cannot
-// be written whole is removed.
-void SaveChartPicture(QCustomPlot* chart, const QString& fileName, QSize size);
-
 }  // namespace orrimap

@@ -38,7 +38,7 @@ int RenderOne(const std::string& file, const std::string& out, const RenderOptio
   ds.LogScale = o.log;
   if (o.format != "png") {
     CheckOutputTarget(out, {file});
-    OnBatchThread([&] { RenderMapPicture(ds, picture, QString::fromStdString(out)); });
+    OnBatchThread([&] { RenderMapPicture(ds, picture, out); });
     return kExitOk;
   }
   QImage image;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/safe_file.h"
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
 #include "cli/render/offscreen_gui.h"
@@ -17,12 +18,13 @@ namespace orrimap::cli {
 namespace {
 
 int RunRender(const RenderOptions& o, PictureSize size) {
+  CheckOutputTarget(o.out, {o.batch.files.front()});
   SpectrumDataSet ds;
   StderrMessages messages;
   if (!LoadForCommand(o.batch.files.front(), o.dims, ds, messages)) return kExitFailure;
   ds.LogScale = o.log;
   const std::unique_ptr<QApplication> app = StartGuiWithoutDisplay();
-  RenderMapPicture(ds, PictureOptionsOf(o, size), QString::fromStdString(o.out));
+  RenderMapPicture(ds, PictureOptionsOf(o, size), o.out);
   return kExitOk;
 }
 

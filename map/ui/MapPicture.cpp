@@ -1,7 +1,7 @@
 #include "map/ui/MapPicture.h"
 
 #include "data/spectrum_dataset.h"
-#include "gui/chart_pictures.h"
+#include "gui/chart_picture_file.h"
 #include "map/ui/MapOperations.h"
 #include "map/ui/MapPlottable.h"
 
@@ -21,9 +21,9 @@ MapPictureChart::MapPictureChart(const SpectrumDataSet& ds, const MapPictureOpti
   SizeCellsFullView(map, ds, chart_.LayOut());  // the plot area with the full view's axes
 }
 
-void RenderMapPicture(const SpectrumDataSet& ds, const MapPictureOptions& options, const QString& fileName) {
+void RenderMapPicture(const SpectrumDataSet& ds, const MapPictureOptions& options, const std::string& fileName) {
   MapPictureChart picture(ds, options);
-  SaveChartPicture(&picture.Chart(), fileName, options.size);
+  SaveChartPicture(&picture.Chart(), fileName, options.size, {ds.FileName});
 }
 
 }  // namespace orrimap

@@ -2,8 +2,8 @@
 // The map of a loaded data set as a picture file, drawn exactly as the viewer draws it after
 // Load/Disp (the same chart, map and colour bar), at a size of its own and without a window.
 #include <QSize>
-#include <QString>
 #include <cstdint>
+#include <string>
 
 #include "map/palette.h"
 #include "map/ui/TMainChart.h"
@@ -30,8 +30,10 @@ class MapPictureChart {
   TMainChart chart_{&palette_};
 };
 
-// Writes PNG, SVG or PDF by the file's extension. The data set's LogScale chooses the scaling.
-// Throws std::runtime_error when the file cannot be written. Needs a QApplication.
-void RenderMapPicture(const SpectrumDataSet& ds, const MapPictureOptions& options, const QString& fileName);
+// Writes PNG, SVG or PDF by the file's extension, as SaveChartPicture (gui/chart_picture_file.h)
+// does: the name as bytes, never over the data set's own file. The data set's LogScale chooses
+// the scaling. Throws std::runtime_error (OutputRefused, std::system_error) when the file cannot
+// be written; an existing file then keeps its content. Needs a QApplication.
+void RenderMapPicture(const SpectrumDataSet& ds, const MapPictureOptions& options, const std::string& fileName);
 
 }  // namespace orrimap

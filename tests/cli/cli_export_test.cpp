@@ -186,7 +186,7 @@ TEST_F(CliExport, ForceNeverReplacesTheSpectrumFileItself) {
     SCOPED_TRACE(out.string());
     const CliResult r = RunCli(Args({"--force"}, out.string()));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("is the spectrum file being exported"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("it is the same file as the input"), std::string::npos) << r.err;
     EXPECT_TRUE(ReadBytes(input_) == before);
   }
 }

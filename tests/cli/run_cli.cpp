@@ -17,7 +17,7 @@ namespace {
 [[noreturn]] void Fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
 CliResult Run(const std::vector<std::string>& args, const std::filesystem::path& cwd,
-              const std::filesystem::path& input) {
+              const std::filesystem::path& input, const std::string& outputTo) {
   int outPipe[2];
   int errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) Fail("pipe");
@@ -25,7 +25,10 @@ CliResult Run(const std::vector<std::string>& args, const std::filesystem::path&
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+  if (outputTo.empty())
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
   for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
     posix_spawn_file_actions_addclose(&actions, fd);
@@ -81,12 +84,13 @@ CliResult Run(const std::vector<std::string>& args, const std::filesystem::path&
 
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
-  return Run(args, cwd, "/dev/null");
+CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                 const std::string& outputTo) {
+  return Run(args, cwd, "/dev/null", outputTo);
 }
 
 CliResult RunCliWithInput(const std::vector<std::string>& args, const std::filesystem::path& input) {
-  return Run(args, {}, input);
+  return Run(args, {}, input, {});
 }
 
 }  // namespace orrimap::cli_test

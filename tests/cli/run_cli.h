@@ -17,8 +17,10 @@ struct CliResult {
 };
 
 // Runs ORRIMAP_CLI_PATH with `args`, standard input from /dev/null, in the folder `cwd` (the
-// test's own when empty).
-CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& cwd = {});
+// test's own when empty). With `outputTo`, standard output goes to that file (opened for
+// writing, /dev/full say) instead of being captured.
+CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
+                 const std::string& outputTo = {});
 // The same with standard input read from the file `input`.
 CliResult RunCliWithInput(const std::vector<std::string>& args, const std::filesystem::path& input);
 

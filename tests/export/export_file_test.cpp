@@ -8,15 +8,18 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 
+#include "base/safe_file.h"
 #include "export/ascii_layout.h"
 #include "export/export_file.h"
 #include "export/export_messages.h"
 #include "export/export_test_support.h"
 #include "tests/support/spectrum_files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_targets.h"
 
 namespace orrimap {
 namespace {
@@ -25,6 +28,8 @@ namespace fs = std::filesystem;
 using export_test::Fill;
 using export_test::StringSink;
 using export_test::Tagged;
+using test_support::FolderEntries;
+using test_support::FullDisk;
 using test_support::ReadText;
 using test_support::WriteText;
 
@@ -158,7 +163,6 @@ TEST_F(ExportAsciiTest, FailuresCarryTheSystemReasonAndTheName) {
       {"missing folder", (dir_ / "missing" / "run1.ASC").string(), std::errc::no_such_file_or_directory},
       {"a folder's name", (dir_ / "folder.ASC").string(), std::errc::is_a_directory},
       {"empty name", "", std::errc::no_such_file_or_directory},
-      {"disk full", "/dev/full", std::errc::no_space_on_device},
   };
   const int before = OpenDescriptors();
   for (const Case& c : cases) {
@@ -173,9 +177,72 @@ TEST_F(ExportAsciiTest, FailuresCarryTheSystemReasonAndTheName) {
     }
   }
   EXPECT_EQ(OpenDescriptors(), before) << "a failing export left a file open";
-  // Only /dev/full exists as a file: the folder is no file to overwrite.
-  EXPECT_EQ(messages_.questions.size(), 1u);
+  // The folder is refused before the question: it is no file to overwrite.
+  EXPECT_TRUE(messages_.questions.empty());
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
+  EXPECT_EQ(FolderEntries(dir_.path()), std::set<std::string>{"folder.ASC"});
+}
+
+TEST_F(ExportAsciiTest, DevicesFifosAndTheLoadedFileAreRefusedBeforeTheQuestion) {
+  WriteText(dir_ / "run1.tl", "the spectrum file");
+  ds_.FileName = (dir_ / "run1.tl").string();
+  fs::create_symlink("/dev/full", dir_ / "full.ASC");
+  test_support::MakeFifo(dir_ / "fifo.ASC");
+  fs::create_hard_link(dir_ / "run1.tl", dir_ / "hard.ASC");
+  const std::set<std::string> before = FolderEntries(dir_.path());
+  struct Case {
+    const char* name;
+    fs::path path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the full device", "/dev/full", "it is a device"},
+      {"a link to the full device", dir_ / "full.ASC", "it is a device"},
+      {"a FIFO with no reader", dir_ / "fifo.ASC", "it is a FIFO"},
+      {"the loaded file", dir_ / "run1.tl", "the same file as the input"},
+      {"a hard link to the loaded file", dir_ / "hard.ASC", "the same file as the input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    options_.SaveFileName = c.path.string();
+    try {
+      ExportAscii(ds_, options_, messages_);
+      ADD_FAILURE() << "not refused";
+    } catch (const OutputRefused& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("\"" + c.path.string() + "\""), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(messages_.questions.empty());
+  EXPECT_EQ(ReadText(dir_ / "run1.tl"), "the spectrum file");
+  EXPECT_EQ(FolderEntries(dir_.path()), before);
+}
+
+TEST(ExportAsciiFullDisk, YesToReplacingThenAFullDiskKeepsTheOldFile) {
+  SpectrumDataSet ds;
+  Fill(ds, 15, 15, Tagged);
+  FullDisk disk;
+  SCOPED_TRACE(disk.How());
+  const std::string old = "old export\r\n";
+  WriteText(disk / "old.ASC", old);
+  disk.Fill();
+  TSaveOptions options;
+  options.Region = TSaveRegion::srAllData;
+  RecordedMessages messages(true);
+  for (const char* name : {"old.ASC", "new.ASC"}) {
+    SCOPED_TRACE(name);
+    options.SaveFileName = (disk / name).string();
+    try {
+      ExportAscii(ds, options, messages);
+      ADD_FAILURE() << "no failure";
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(e.code().value(), disk.Error()) << e.what();
+      EXPECT_NE(std::string(e.what()).find("\"" + options.SaveFileName + "\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadText(disk / "old.ASC"), old);
+    EXPECT_EQ(disk.Entries(), std::set<std::string>{"old.ASC"});
+  }
+  EXPECT_EQ(messages.questions.size(), 1u);  // answered Yes for the old file
 }
 
 // Takes away the right to write a file: its mode for an ordinary user; for root, who
@@ -212,8 +279,9 @@ TEST_F(ExportAsciiTest, NoRightToWriteKeepsTheFile) {
   EXPECT_EQ(ReadText(options_.SaveFileName), "read only");
 }
 
-// A file size limit makes write(2) fail part way, as a full disk does.
-TEST_F(ExportAsciiTest, WriteFailureKeepsTheTextWrittenBefore) {
+// A file size limit makes write(2) fail part way, as a full disk does: nothing of the text is
+// left, not even a temporary file.
+TEST_F(ExportAsciiTest, WriteFailurePartWayLeavesNoFile) {
   Fill(ds_, 50, 18, Tagged);
   options_.Region = TSaveRegion::srAllData;
   const std::string expected = Expected();
@@ -237,7 +305,7 @@ TEST_F(ExportAsciiTest, WriteFailureKeepsTheTextWrittenBefore) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(code, std::errc::file_too_large);
   EXPECT_EQ(after, before);
-  EXPECT_EQ(ReadText(options_.SaveFileName), expected.substr(0, limit));
+  EXPECT_TRUE(FolderEntries(dir_.path()).empty());
 }
 
 TEST_F(ExportAsciiTest, StdoutGetsTheSameBytesWithoutAQuestion) {

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "gui/GuiMessages.h"
 #include "gui/OrrimapApplication.h"
@@ -25,6 +26,7 @@
 #include "gui_support/fake_main_form.h"
 #include "tests/support/spectrum_files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_targets.h"
 
 namespace orrimap {
 namespace {
@@ -295,18 +297,22 @@ TEST_F(SaveAsciiDlgTest, NormalizedWithADivisorOfZeroIsReportedAndTheFileKept) {
   EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST_F(SaveAsciiDlgTest, FilesThatCannotBeWrittenAreReportedWithTheSystemsReason) {
-  main.Load(1, 1);
+TEST_F(SaveAsciiDlgTest, FilesThatCannotBeWrittenAreReportedWithTheSystemsReasonOrRefused) {
+  main.Load(1, 1, Path("run1.tl"));
+  WriteText(Path("run1.tl"), "the spectrum file");
   std::filesystem::create_directory(Path("folder"));
+  test_support::MakeFifo(Path("fifo.asc"));
   struct Case {
     const char* name;
     std::string path;
-    int err;
+    QString reason;
   };
   const Case cases[] = {
-      {"missing folder", Path("missing/out.asc"), ENOENT},
-      {"a folder's name", Path("folder"), EISDIR},
-      {"disk full", "/dev/full", ENOSPC},
+      {"missing folder", Path("missing/out.asc"), QString::fromLocal8Bit(std::strerror(ENOENT))},
+      {"a folder's name", Path("folder"), QString::fromLocal8Bit(std::strerror(EISDIR))},
+      {"the full device", "/dev/full", "it is a device, not a regular file; nothing written."},
+      {"a FIFO with no reader", Path("fifo.asc"), "it is a FIFO (named pipe), not a regular file"},
+      {"the loaded spectrum file", Path("run1.tl"), "it is the same file as the input"},
   };
   dlg.show();
   for (const Case& c : cases) {
@@ -317,12 +323,32 @@ TEST_F(SaveAsciiDlgTest, FilesThatCannotBeWrittenAreReportedWithTheSystemsReason
     NameEdit()->setText(QString::fromStdString(c.path));
     Save();
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures[0].contains(QString::fromLocal8Bit(std::strerror(c.err))))
-        << failures[0].toStdString();
+    EXPECT_TRUE(failures[0].contains(c.reason)) << failures[0].toStdString();
     EXPECT_TRUE(messages.messages.empty());     // no "File Saved."
     EXPECT_EQ(OpenDescriptors(), descriptors);  // closed on the failing path too
   }
   EXPECT_FALSE(std::filesystem::exists(Path("missing")));
+  EXPECT_EQ(ReadText(Path("run1.tl")), "the spectrum file");
+  EXPECT_TRUE(messages.questions.empty());  // refused before the question
+  EXPECT_EQ(test_support::FolderEntries(tmp.path()), (std::set<std::string>{"run1.tl", "folder", "fifo.asc"}));
+}
+
+TEST_F(SaveAsciiDlgTest, YesToReplacingThenAFullDiskShowsTheReasonAndKeepsTheOldFile) {
+  test_support::FullDisk disk;
+  SCOPED_TRACE(disk.How());
+  main.Load(1, 1);
+  WriteText(disk / "old.asc", "old text");
+  disk.Fill();
+  dlg.show();
+  NameEdit()->setText(QString::fromStdString((disk / "old.asc").string()));
+  Save();
+  EXPECT_EQ(messages.questions.size(), 1u);  // answered Yes
+  ASSERT_EQ(failures.size(), 1);
+  EXPECT_TRUE(failures[0].contains(QString::fromLocal8Bit(std::strerror(disk.Error())))) << failures[0].toStdString();
+  EXPECT_TRUE(messages.messages.empty());  // no "File Saved."
+  EXPECT_EQ(ReadText(disk / "old.asc"), "old text");
+  EXPECT_EQ(disk.Entries(), std::set<std::string>{"old.asc"});
+  EXPECT_TRUE(dlg.isVisible());
 }
 
 TEST_F(SaveAsciiDlgTest, FileButtonStartsFromItsLastNameAndFillsTheEdit) {

@@ -8,13 +8,21 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QSvgRenderer>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
 
+#include "gui/chart_pictures.h"
 #include "gui_map/gui_fixture.h"
 #include "map/colorbar_geometry.h"
-#include "gui/chart_pictures.h"
+#include "tests/support/write_targets.h"
 
 namespace orrimap::gui_test {
 namespace {
+
+using test_support::ReadText;
+using test_support::WriteText;
 
 // Which band covers row y of a plot rectangle from top to bottom (exclusive), or -1.
 int BandAtRow(int top, int bottom, int y) {
@@ -136,6 +144,39 @@ TEST_F(ColorBarPicture, PrintoutIsWrittenAsOnePdfPage) {
   // The job title, in the document information as UTF-16.
   EXPECT_TRUE(
       bytes.contains(QByteArray("\xfe\xff") + QByteArray::fromRawData("\0M\0a\0i\0n\0C\0h\0a\0r\0t", 18)));
+}
+
+TEST_F(ColorBarPicture, PrintingToAFileRefusesADeviceAndKeepsTheOldFileOnAFullDisk) {
+  auto chart = ShownChart(QSize(441, 480));
+  test_support::FullDisk disk;
+  SCOPED_TRACE(disk.How());
+  WriteText(disk / "old.pdf", "old printout");
+  disk.Fill();
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the full device", "/dev/full", "it is a device, not a regular file; nothing written."},
+      {"a full disk", (disk / "old.pdf").string(), "the PDF written is incomplete"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(c.file));
+    try {
+      PrintChart(chart.get(), printer, QStringLiteral("MainChart"));
+      ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(printer.outputFileName().toStdString(), c.file);  // the printer keeps the user's file
+  }
+  EXPECT_EQ(ReadText(disk / "old.pdf"), "old printout");
+  EXPECT_EQ(disk.Entries(), std::set<std::string>{"old.pdf"});
+  EXPECT_EQ(std::filesystem::status("/dev/full").type(), std::filesystem::file_type::character);
 }
 
 }  // namespace

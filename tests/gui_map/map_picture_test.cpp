@@ -3,20 +3,29 @@
 // and a PNG that holds, pixel for pixel, what the chart draws into a pixmap.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QPixmap>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <system_error>
 
+#include "base/safe_file.h"
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 #include "data/spectrum_reader.h"
 #include "gui_map/gui_fixture.h"
 #include "map/colorbar_geometry.h"
 #include "map/ui/MapPicture.h"
+#include "tests/support/write_targets.h"
 
 namespace orrimap::gui_test {
 namespace {
+
+namespace fs = std::filesystem;
+using test_support::ReadBytes;
+using test_support::ReadText;
+using test_support::WriteText;
 
 class MapPictureTest : public ::testing::Test {
  protected:
@@ -36,13 +45,13 @@ class MapPictureTest : public ::testing::Test {
 };
 
 TEST_F(MapPictureTest, PngHasTheSizeTheCellsAndTheColourBar) {
-  const QString out = QString::fromStdString(dir_.File("map.png"));
+  const std::string out = dir_.File("map.png");
   MapPictureOptions options;
   options.colorSet = 7;  // entry 0 white, entry 255 red
   options.size = QSize(800, 500);
   RenderMapPicture(ds_, options, out);
 
-  QImage image(out);
+  QImage image(QString::fromStdString(out));
   ASSERT_EQ(image.size(), QSize(800, 500));
   const ColorBarEdges bar = ColorBarHorizontal(800);
   // Somewhere in the bar's middle column its top is red; its bottom is white.
@@ -103,12 +112,12 @@ TEST_F(MapPictureTest, PngHoldsExactlyWhatTheChartDrawsIntoAPixmap) {
     SCOPED_TRACE(c.name);
     ds.LogScale = c.log;
     const MapPictureOptions options{c.colorSet, c.forceMinTo0, c.size};
-    const QString out = QString::fromStdString(dir_.File("decades.png"));
+    const std::string out = dir_.File("decades.png");
     RenderMapPicture(ds, options, out);
 
     MapPictureChart reference(ds, options);
     const QImage drawn = reference.Chart().toPixmap(c.size.width(), c.size.height()).toImage();
-    const QImage written(out);
+    const QImage written(QString::fromStdString(out));
     ASSERT_FALSE(written.isNull());
     EXPECT_EQ(FirstDifference(written.convertToFormat(QImage::Format_RGB32),
                               drawn.convertToFormat(QImage::Format_RGB32)),
@@ -119,16 +128,16 @@ TEST_F(MapPictureTest, PngHoldsExactlyWhatTheChartDrawsIntoAPixmap) {
 TEST_F(MapPictureTest, SvgAndPdfAreWritten) {
   for (const char* name : {"map.svg", "map.PDF"}) {
     SCOPED_TRACE(name);
-    const QString out = QString::fromStdString(dir_.File(name));
+    const std::string out = dir_.File(name);
     RenderMapPicture(ds_, MapPictureOptions{}, out);
-    QFile file(out);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_GT(file.size(), 1000);
+    const std::string bytes = ReadText(out);
+    EXPECT_GT(bytes.size(), 1000u);
+    EXPECT_TRUE(bytes.rfind(std::strcmp(name, "map.svg") == 0 ? "<?xml" : "%PDF-", 0) == 0) << bytes.substr(0, 16);
   }
 }
 
 TEST_F(MapPictureTest, AnUnwritableFileIsAFailureNamingIt) {
-  const QString out = QString::fromStdString(dir_.File("no/such/folder/map.png"));
+  const std::string out = dir_.File("no/such/folder/map.png");
   try {
     RenderMapPicture(ds_, MapPictureOptions{}, out);
     FAIL() << "no failure";
@@ -137,19 +146,72 @@ TEST_F(MapPictureTest, AnUnwritableFileIsAFailureNamingIt) {
   }
 }
 
-TEST_F(MapPictureTest, AFullDiskIsAFailureWithTheSystemsReasonAndLeavesNoPng) {
-  // A picture name that leads to the device that is always full.
-  const QString out = QString::fromStdString(dir_.File("full.png"));
-  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), out));
-  try {
-    RenderMapPicture(ds_, MapPictureOptions{}, out);
-    FAIL() << "no failure";
-  } catch (const std::runtime_error& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find("full.png"), std::string::npos) << what;
-    EXPECT_NE(what.find("No space left on device"), std::string::npos) << what;
+TEST(MapPictureFullDisk, AFullDiskIsAFailureWithTheSystemsReasonAndKeepsTheOldPicture) {
+  TempDir dir;
+  const std::string file = WriteSpectrum(dir, "map.tl", SpectrumFileContent::Of(4, [](int r, int p) {
+                                           return static_cast<float>(r + p);
+                                         }));
+  RecordedMessages messages;
+  SpectrumDataSet ds;
+  ASSERT_TRUE(ds.AllocateRecords(2, 2, messages));
+  ASSERT_TRUE(LoadSpectrumFile(ds, LoadRequest{file}, messages));
+  test_support::FullDisk disk;
+  SCOPED_TRACE(disk.How());
+  WriteText(disk / "old.pdf", "old picture");
+  disk.Fill();
+  for (const char* name : {"old.pdf", "new.png", "new.svg"}) {
+    SCOPED_TRACE(name);
+    try {
+      RenderMapPicture(ds, MapPictureOptions{}, (disk / name).string());
+      ADD_FAILURE() << "no failure";
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(e.code().value(), disk.Error()) << e.what();
+      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadText(disk / "old.pdf"), "old picture");
+    EXPECT_EQ(disk.Entries(), std::set<std::string>{"old.pdf"});
   }
-  EXPECT_FALSE(QFileInfo(out).isSymLink());
+}
+
+TEST_F(MapPictureTest, DevicesFifosAndTheLoadedFileAreRefusedAndLeftAsTheyAre) {
+  // A picture name that leads to the device that is always full: the link and the device stay.
+  fs::create_symlink("/dev/full", dir_.File("full.png"));
+  test_support::MakeFifo(dir_.File("fifo.pdf"));
+  fs::create_symlink(ds_.FileName, dir_.File("link.svg"));
+  fs::create_hard_link(ds_.FileName, dir_.File("hard.pdf"));
+  const std::vector<std::uint8_t> spectrum = ReadBytes(ds_.FileName);
+  const std::set<std::string> before = test_support::FolderEntries(dir_.path());
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"full.png", "it is a device, not a regular file; nothing written."},
+      {"fifo.pdf", "it is a FIFO (named pipe), not a regular file; nothing written."},
+      {"link.svg", "it is the same file as the input"},
+      {"hard.pdf", "it is the same file as the input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      RenderMapPicture(ds_, MapPictureOptions{}, dir_.File(c.name));
+      ADD_FAILURE() << "not refused";
+    } catch (const OutputRefused& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_.File("full.png")));
+  EXPECT_EQ(fs::status("/dev/full").type(), fs::file_type::character);
+  EXPECT_EQ(fs::status(dir_.File("fifo.pdf")).type(), fs::file_type::fifo);
+  EXPECT_TRUE(ReadBytes(ds_.FileName) == spectrum);
+  EXPECT_EQ(test_support::FolderEntries(dir_.path()), before);
+}
+
+TEST_F(MapPictureTest, ANameThatIsNotUtf8IsWrittenExactlyAsGiven) {
+  const std::string name = "lat\xe9n1.png";
+  RenderMapPicture(ds_, MapPictureOptions{}, dir_.File(name));
+  EXPECT_EQ(test_support::FolderEntries(dir_.path()), (std::set<std::string>{"map.tl", name}));
 }
 
 }  // namespace
