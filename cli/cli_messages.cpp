@@ -12,7 +12,21 @@ void StderrMessages::ShowMessage(const std::string& text) { PrintError(text); }
 
 bool StderrMessages::AskYesNo(const std::string&) { return answer_; }
 
-void PrintError(const std::string& text) { std::cerr << MessageOnOneLine(text) << '\n' << std::flush; }
+namespace {
+thread_local CapturedErrors* capture = nullptr;
+}  // namespace
+
+CapturedErrors::CapturedErrors() : outer_(capture) { capture = this; }
+
+CapturedErrors::~CapturedErrors() { capture = outer_; }
+
+void PrintError(const std::string& text) {
+  if (capture) {
+    capture->lines.push_back(MessageOnOneLine(text));
+    return;
+  }
+  std::cerr << MessageOnOneLine(text) << '\n' << std::flush;
+}
 
 void FlushStandardOutput() {
   std::cout.flush();

@@ -3,6 +3,7 @@
 // the order the viewer would show its message boxes.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/user_messages.h"
 
@@ -27,6 +28,22 @@ class StderrMessages : public UserMessages {
 
 // Writes `text` to standard error as one line ("\r\n" become spaces).
 void PrintError(const std::string& text);
+
+// While one lives, PrintError on this thread keeps each line (on one line, as printed) in
+// `lines` instead of printing it: the messages of one file of a batch, printed later in the
+// order the files were given. They nest; the innermost keeps the lines.
+class CapturedErrors {
+ public:
+  CapturedErrors();
+  ~CapturedErrors();
+  CapturedErrors(const CapturedErrors&) = delete;
+  CapturedErrors& operator=(const CapturedErrors&) = delete;
+
+  std::vector<std::string> lines;
+
+ private:
+  CapturedErrors* outer_;
+};
 
 // Hands what was printed to standard output to the system. Throws std::system_error ("Cannot
 // write to standard output: <reason>") when it is refused (a full disk, a closed pipe). The

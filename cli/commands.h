@@ -12,5 +12,7 @@ void AddSynthCommand(CLI::App& app, int& status);
 // render's options are checked here; the drawing itself is done by the helper executable
 // orrimap-render, which this process becomes (with the same command line) once they pass.
 void AddRenderCommand(CLI::App& app, int& status, int argc, char** argv);
+// Likewise convert's, done by the helper orrimap-convert.
+void AddConvertCommand(CLI::App& app, int& status, int argc, char** argv);
 
 }  // namespace orrimap::cli

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "base/safe_file.h"
+#include "cli/batch_options.h"
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
 #include "cli/commands.h"
+#include "cli/output_folder.h"
 #include "data/spectrum_dataset.h"
 #include "export/export_file.h"
 #include "export/export_messages.h"
@@ -16,7 +18,7 @@ namespace orrimap::cli {
 namespace {
 
 struct ExportCommandOptions {
-  std::string file;
+  std::string file;  // the one being exported
   Dimensions dims;
   std::string region = "record";
   int set = 0;     // only when --set is given; else NSets
@@ -76,17 +78,31 @@ int RunExport(const ExportCommandOptions& o) {
   return kExitOk;
 }
 
+// Each file into the folder -o names, under the name the export dialog proposes for it.
+int RunExportForEachFile(const ExportCommandOptions& o, const BatchOptions& batch) {
+  if (o.out == "-") throw CLI::ValidationError("-o", "several files are written to a folder, not to standard output");
+  const FolderOutputs plan =
+      PlanFolderOutputs(batch, o.out, [](const std::string& name) { return DefaultExportName(name); });
+  return RunBatch(plan.files, BatchSettingsOf(batch), [&](const std::string& file, std::size_t index) {
+    ExportCommandOptions one = o;
+    one.file = file;
+    one.out = plan.outputs[index];
+    return CaptureFileWork([&](std::ostream&) { return RunExport(one); });
+  });
+}
+
 }  // namespace
 
 void AddExportCommand(CLI::App& app, int& status) {
   auto o = std::make_shared<ExportCommandOptions>();
+  auto batch = std::make_shared<BatchOptions>();
   auto* cmd = app.add_subcommand(
       "export",
       "Load a spectrum file and write records of it as an ASCII export file, exactly as the SAVE\n"
       "button of the viewer's export dialog does. Without options: the last record (set NSET,\n"
-      "height NHTS), normalized, one record per line, minimum forced to 0.");
-  cmd->add_option("FILE", o->file, "Spectrum file (a relative name is taken from the current folder)")
-      ->required();
+      "height NHTS), normalized, one record per line, minimum forced to 0. Several files are\n"
+      "written into the folder OUT, each under its name with .ASC, as the dialog proposes it.");
+  AddBatchOptions(*cmd, *batch);
   AddDimensionOptions(*cmd, o->dims);
   cmd->add_option("--region", o->region,
                   "Records to write: 'record' (one record), 'set' (one data set) or 'all'")
@@ -103,16 +119,24 @@ void AddExportCommand(CLI::App& app, int& status) {
                 "One line per point (records as columns) instead of one line per record");
   cmd->add_flag("--no-force-min", o->noForceMin, "Do not subtract the minimum from every value");
   cmd->add_flag("--force", o->force, "Overwrite OUT when it exists (else an existing OUT is refused)");
-  cmd->add_option("-o,--output", o->out, "ASCII export file to write; '-' writes to standard output")
+  cmd->add_option("-o,--output", o->out,
+                  "ASCII export file to write; '-' writes to standard output; the folder of the\n"
+                  "outputs with several files, or with one when OUT ends in '/'")
       ->required()
       ->type_name("OUT");
-  cmd->callback([o, setOption, heightOption, &status] {
+  cmd->callback([o, batch, setOption, heightOption, &status] {
+    CheckBatchOptions(*batch);
     o->setGiven = setOption->count() > 0;
     o->heightGiven = heightOption->count() > 0;
     // Checked before anything is loaded: a selector beyond the dimensions is a usage error.
     if (o->setGiven) CheckSelector("--set", o->set, o->dims.nsets, "NSets");
     if (o->heightGiven) CheckSelector("--height", o->height, o->dims.nhts, "NHts");
-    status = RunReportingFailures([&] { return RunExport(*o); });
+    if (IsSingleFile(*batch) && !IsFolderOutput(o->out)) {
+      o->file = batch->files.front();
+      status = RunReportingFailures([&] { return RunExport(*o); });
+    } else {
+      status = RunExportForEachFile(*o, *batch);
+    }
   });
 }
 

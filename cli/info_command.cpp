@@ -2,11 +2,15 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "cli/batch_options.h"
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
 #include "cli/commands.h"
@@ -19,7 +23,7 @@ namespace orrimap::cli {
 namespace {
 
 struct InfoOptions {
-  std::string file;
+  BatchOptions batch;
   Dimensions dims;
   bool json = false;
 };
@@ -33,8 +37,8 @@ nlohmann::ordered_json JsonNumber(float value) {
   return nlohmann::ordered_json::parse(text);
 }
 
-void PrintText(const SpectrumDataSet& ds, int negatives) {
-  std::cout << "file: " << ds.FileName << '\n'
+void PrintText(const SpectrumDataSet& ds, int negatives, std::ostream& out) {
+  out << "file: " << ds.FileName << '\n'
             << "records in file: " << ds.RecInFile << '\n'
             << "records loaded: " << ds.NRec << " (NSET " << ds.NSets << " x NHTS " << ds.NHts << ")\n"
             << "min: " << FormatScientific5(ds.MinVal) << '\n'
@@ -45,7 +49,7 @@ void PrintText(const SpectrumDataSet& ds, int negatives) {
             << "negative values: " << negatives << '\n';
 }
 
-void PrintJson(const SpectrumDataSet& ds, int negatives) {
+void PrintJson(const SpectrumDataSet& ds, int negatives, std::ostream& stream) {
   nlohmann::ordered_json out;
   PutFileName(out, "file", ds.FileName);
   out["recInFile"] = ds.RecInFile;
@@ -60,21 +64,52 @@ void PrintJson(const SpectrumDataSet& ds, int negatives) {
   out["maxText"] = FormatScientific5(ds.MaxVal);
   out["negativeCount"] = negatives;
   // One line, so that the output of many files can be collected as JSON lines.
-  std::cout << out.dump() << '\n';
+  stream << out.dump() << '\n';
 }
 
-int RunInfo(const InfoOptions& options) {
+int RunInfo(const std::string& file, const InfoOptions& options, std::ostream& out) {
   SpectrumDataSet ds;
   StderrMessages messages;
-  if (!LoadForCommand(options.file, options.dims, ds, messages)) return kExitFailure;
+  if (!LoadForCommand(file, options.dims, ds, messages)) return kExitFailure;
   const int negatives = CountNegativeValues(ds);
   errno = 0;
   if (options.json)
-    PrintJson(ds, negatives);
+    PrintJson(ds, negatives, out);
   else
-    PrintText(ds, negatives);
-  FlushStandardOutput();
+    PrintText(ds, negatives, out);
   return kExitOk;
+}
+
+int RunInfoForOneFile(const InfoOptions& options) {
+  const int status = RunInfo(options.batch.files.front(), options, std::cout);
+  FlushStandardOutput();
+  return status;
+}
+
+// A failed file's line of JSON: its full path, as a loaded file's object names it, and its
+// messages, so that a script reading the lines sees every file.
+std::string JsonErrorLine(const std::string& file, const std::vector<std::string>& messages) {
+  nlohmann::ordered_json out;
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(file, ec);
+  PutFileName(out, "file", ec ? file : full.lexically_normal().string());
+  // The messages name the file too: as text, with U+FFFD for the stray bytes of such a name.
+  nlohmann::ordered_json& error = out["error"] = nlohmann::ordered_json::array();
+  for (const std::string& message : messages) error.push_back(Utf8WithReplacements(message));
+  return out.dump() + '\n';
+}
+
+// One block of text per file, a blank line between two; with --json one line per file.
+int RunInfoForEachFile(const InfoOptions& options) {
+  const std::vector<std::string> files = BatchFiles(options.batch);
+  return RunBatch(files, BatchSettingsOf(options.batch), [&](const std::string& file, std::size_t index) {
+    FileResult result = CaptureFileWork([&](std::ostream& out) { return RunInfo(file, options, out); });
+    if (options.json && result.status != kExitOk)
+      result.out = JsonErrorLine(file, result.messages);
+    else if (!options.json && index > 0 && !result.out.empty())
+      result.out.insert(0, "\n");
+    return result;
+  });
 }
 
 }  // namespace
@@ -86,14 +121,19 @@ void AddInfoCommand(CLI::App& app, int& status) {
       "Load a spectrum file as the viewer's Load/Disp does and print its full path, the records in the\n"
       "file, the records loaded, the minimum, maximum and second-lowest value and the number of\n"
       "negative values. The load's warnings and errors go to standard error, one per line.");
-  cmd->add_option("FILE", options->file, "Spectrum file (a relative name is taken from the current folder)")
-      ->required();
+  AddBatchOptions(*cmd, options->batch);
   AddDimensionOptions(*cmd, options->dims);
   cmd->add_flag("--json", options->json,
                 "Print one JSON object (keys file, recInFile, nsets, nhts, nrec, min, max, secondMin,\n"
-                "minText, maxText, negativeCount) instead of 'key: value' lines; a file name that is\n"
-                "not UTF-8 has U+FFFD for its stray bytes in file, and its bytes in fileBase64");
-  cmd->callback([options, &status] { status = RunReportingFailures([&] { return RunInfo(*options); }); });
+                "minText, maxText, negativeCount) instead of 'key: value' lines; one line per file,\n"
+                "a failed file's with keys file and error (its messages); a file name that is not\n"
+                "UTF-8 has U+FFFD for its stray bytes in file, and its bytes in fileBase64");
+  cmd->callback([options, &status] {
+    CheckBatchOptions(options->batch);
+    status = RunReportingFailures([&] {
+      return IsSingleFile(options->batch) ? RunInfoForOneFile(*options) : RunInfoForEachFile(*options);
+    });
+  });
 }
 
 }  // namespace orrimap::cli

@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
   cli::AddExportCommand(app, status);
   cli::AddSynthCommand(app, status);
   cli::AddRenderCommand(app, status, argc, argv);
+  cli::AddConvertCommand(app, status, argc, argv);
   return cli::RunCliApp(app, argc, argv, status);
 }

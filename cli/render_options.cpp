@@ -4,6 +4,8 @@
 #include <cctype>
 #include <regex>
 
+#include "cli/output_folder.h"
+
 namespace orrimap::cli {
 namespace {
 constexpr int kMinPictureSide = 64;
@@ -15,9 +17,9 @@ CLI::App* AddRenderOptions(CLI::App& app, RenderOptions& o) {
       "render",
       "Load a spectrum file and draw its intensity map with the colour bar, as the viewer shows it\n"
       "after Load/Disp, into a picture file: PNG, SVG or PDF by the extension of OUT. An existing\n"
-      "OUT is replaced. Needs no display.");
-  cmd->add_option("FILE", o.file, "Spectrum file (a relative name is taken from the current folder)")
-      ->required();
+      "OUT is replaced. Needs no display. Several files are drawn into the folder OUT, each under\n"
+      "its name with the extension of --format.");
+  AddBatchOptions(*cmd, o.batch);
   AddDimensionOptions(*cmd, o.dims);
   cmd->add_option("--colour-set,--color-set", o.colorSet, "Colour set of the palette, 1..8")
       ->check(CLI::Range(1, 8))
@@ -26,9 +28,14 @@ CLI::App* AddRenderOptions(CLI::App& app, RenderOptions& o) {
   cmd->add_flag("--no-force-min", o.noForceMin, "Do not measure the values from the minimum");
   cmd->add_option("--size", o.size, "Picture size in pixels, WIDTHxHEIGHT, each 64..8000")
       ->capture_default_str();
-  cmd->add_option("-o,--output", o.out, "Picture file to write (.png, .svg or .pdf)")
+  cmd->add_option("-o,--output", o.out,
+                  "Picture file to write (.png, .svg or .pdf); the folder of the pictures with\n"
+                  "several files, or with one when OUT ends in '/'")
       ->required()
       ->type_name("OUT");
+  cmd->add_option("--format", o.format, "Picture format of several files: png, svg or pdf")
+      ->check(CLI::IsMember({"png", "svg", "pdf"}))
+      ->capture_default_str();
   return cmd;
 }
 
@@ -56,6 +63,15 @@ void CheckPictureName(const std::string& out) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (suffix != "png" && suffix != "svg" && suffix != "pdf")
     throw CLI::ValidationError("-o", "the picture's name must end in .png, .svg or .pdf: " + out);
+}
+
+bool RendersOnePicture(const RenderOptions& o) { return IsSingleFile(o.batch) && !IsFolderOutput(o.out); }
+
+PictureSize CheckRenderOptions(const RenderOptions& o) {
+  CheckBatchOptions(o.batch);
+  const PictureSize size = ParsePictureSize(o.size);
+  if (RendersOnePicture(o)) CheckPictureName(o.out);
+  return size;
 }
 
 }  // namespace orrimap::cli

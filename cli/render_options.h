@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "cli/batch_options.h"
 #include "cli/dimension_options.h"
 
 namespace orrimap::cli {
@@ -14,13 +15,14 @@ struct PictureSize {
 };
 
 struct RenderOptions {
-  std::string file;
+  BatchOptions batch;
   Dimensions dims;
   int colorSet = 8;
   bool log = false;
   bool noForceMin = false;
   std::string size = "1600x1000";
   std::string out;
+  std::string format = "png";  // of the pictures of several files
 };
 
 // Registers the subcommand "render" and its options on `app`; the caller installs the callback.
@@ -30,5 +32,13 @@ CLI::App* AddRenderOptions(CLI::App& app, RenderOptions& options);
 PictureSize ParsePictureSize(const std::string& text);
 // The picture's name must end in .png, .svg or .pdf (any case); throws CLI::ValidationError.
 void CheckPictureName(const std::string& out);
+
+// One FILE and -o not ending in "/": the picture of that file, as render always drew it. Else
+// every file's picture goes into the folder -o names.
+bool RendersOnePicture(const RenderOptions& options);
+
+// The usage checks both executables make before anything is loaded: the files, --size, and a
+// single picture's name. Throws CLI::ValidationError.
+PictureSize CheckRenderOptions(const RenderOptions& options);
 
 }  // namespace orrimap::cli

@@ -17,6 +17,8 @@ file(MAKE_DIRECTORY ${out})
 # --- Programs. orrimap-cli render execs orrimap-render, which it looks for beside itself and
 # then in <prefix>/libexec/orrimap.
 install(TARGETS orrimap-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# orrimap-cli convert execs orrimap-convert, found the same way.
+install(TARGETS orrimap-convert RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/orrimap)
 if(NOT CMAKE_INSTALL_LIBEXECDIR STREQUAL "libexec")
   message(WARNING "orrimap-cli looks for orrimap-render in <prefix>/libexec/orrimap, "
     "not in CMAKE_INSTALL_LIBEXECDIR=${CMAKE_INSTALL_LIBEXECDIR}: orrimap-cli render will not find it")
@@ -50,7 +52,7 @@ function(orrimap_man_page program target summary)
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()
 orrimap_man_page(orrimap-cli orrimap-cli "command-line companion of the ORRIMAP spectrum data viewer"
-  info export render synth)
+  info export render convert synth)
 
 install(FILES ${pkg}/completion/orrimap-cli DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 

@@ -7,13 +7,15 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev nlohmann-json3-dev
-  qt6-base-dev qt6-svg-dev libqcustomplot-dev libqcustomplot2.1-qt6 libpng-dev
+  qt6-base-dev qt6-svg-dev libqcustomplot-dev libqcustomplot2.1-qt6 libpng-dev libnetcdf-dev netcdf-bin
   fonts-liberation fonts-dejavu-core fonts-vlgothic
   help2man librsvg2-bin gzip)
 
 # What scripts/test checks the installed desktop files with, and what scripts/package needs.
 CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info)
 PACKAGE_PACKAGES=(dpkg-dev file)
+# The peers the comparisons time orrimap-cli against, and the timer.
+BENCH_PACKAGES=(python3-numpy gnuplot-nox hyperfine)
 
 say() { printf '==> %s\n' "$*"; }
 

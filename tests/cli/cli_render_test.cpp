@@ -9,6 +9,8 @@
 namespace orrimap::cli_test {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string Head(const std::filesystem::path& file, std::size_t n) {
   const std::string text = ReadText(file);
   return text.substr(0, std::min(n, text.size()));
@@ -82,6 +84,42 @@ TEST_F(CliRender, ExitStatusForFailuresAndUsageErrors) {
     EXPECT_FALSE(r.err.empty());
     EXPECT_FALSE(std::filesystem::exists(out));
   }
+}
+
+TEST_F(CliRender, SeveralFilesGoIntoTheFolderEachAsItsOwnRenderDrawsIt) {
+  WriteBytes(dir_ / "two.tl", SpectrumBytes(6, 3.0f, {{1, 9, 7.0f}}));
+  WriteBytes(dir_ / "short.tl", SpectrumBytes(2, 3.0f));
+  const std::string run = (dir_ / "run.tl").string();
+  const std::string two = (dir_ / "two.tl").string();
+  const std::string bad = (dir_ / "short.tl").string();
+  ASSERT_EQ(Render({"--size", "400x300", "-o", (dir_ / "run-alone.png").string()}).exitCode, 0);
+  const fs::path out = dir_ / "pictures";
+  for (const char* format : {"png", "svg", "pdf"}) {
+    SCOPED_TRACE(format);
+    const std::string ext = std::string(".") + format;
+    const CliResult r = RunCli({"render", run, bad, two, "--nsets", "2", "--nhts", "3", "--size", "400x300", "-j",
+                                "2", "--format", format, "-o", out.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    // The failed file's message after its name; the warning of run.tl after its own.
+    EXPECT_NE(r.err.find(bad + ": Error: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(run + ": Negative value data detected."), std::string::npos) << r.err;
+    EXPECT_LT(r.err.find(run + ": "), r.err.find(bad + ": ")) << r.err;
+    EXPECT_TRUE(fs::exists(out / ("run" + ext)));
+    EXPECT_TRUE(fs::exists(out / ("two" + ext)));
+    EXPECT_FALSE(fs::exists(out / ("short" + ext)));
+  }
+  EXPECT_EQ(ReadBytes(out / "run.png"), ReadBytes(dir_ / "run-alone.png"));
+  EXPECT_NE(ReadBytes(out / "two.png"), ReadBytes(dir_ / "run-alone.png"));
+}
+
+TEST_F(CliRender, SeveralFilesOfOneNameAreRefusedBeforeAnythingIsDrawn) {
+  fs::create_directory(dir_ / "b");
+  WriteBytes(dir_ / "b" / "run.tl", SpectrumBytes(6, 3.0f));
+  const CliResult r = RunCli({"render", (dir_ / "run.tl").string(), (dir_ / "b" / "run.tl").string(), "--nsets",
+                              "2", "--nhts", "3", "-o", (dir_ / "pictures").string() + "/"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("run.png"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "pictures"));
 }
 
 }  // namespace

@@ -16,17 +16,15 @@ namespace {
 
 [[noreturn]] void Fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
-}  // namespace
-
-CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& cwd,
-                 const std::string& outputTo) {
+CliResult Run(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+              const std::filesystem::path& input, const std::string& outputTo) {
   int outPipe[2];
   int errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) Fail("pipe");
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
   if (outputTo.empty())
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
   else
@@ -82,6 +80,17 @@ CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::pa
     if (errno != EINTR) Fail("waitpid");
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+}  // namespace
+
+CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                 const std::string& outputTo) {
+  return Run(args, cwd, "/dev/null", outputTo);
+}
+
+CliResult RunCliWithInput(const std::vector<std::string>& args, const std::filesystem::path& input) {
+  return Run(args, {}, input, {});
 }
 
 }  // namespace orrimap::cli_test

@@ -21,6 +21,8 @@ struct CliResult {
 // writing, /dev/full say) instead of being captured.
 CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
                  const std::string& outputTo = {});
+// The same with standard input read from the file `input`.
+CliResult RunCliWithInput(const std::vector<std::string>& args, const std::filesystem::path& input);
 
 // Folders and files the tests feed it: the shared test support.
 using test_support::PointValue;

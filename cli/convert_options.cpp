@@ -1,0 +1,35 @@
+#include "cli/convert_options.h"
+
+#include "cli/output_folder.h"
+
+namespace orrimap::cli {
+
+CLI::App* AddConvertOptions(CLI::App& app, ConvertOptions& o) {
+  auto* cmd = app.add_subcommand(
+      "convert",
+      "Load spectrum files as the viewer's Load/Disp does and write each as NetCDF-4 for Python\n"
+      "(xarray, netCDF4) and the NetCDF tools: variable spectrum(set, height, point) holding the\n"
+      "loaded 32-bit values, coordinates set and height (from 1) and point (the map's frequency,\n"
+      "-127..128), and what the load found as attributes. Without -o each output lies beside its\n"
+      "file, under its name with .nc; an existing output is refused unless --force.");
+  AddBatchOptions(*cmd, o.batch);
+  AddDimensionOptions(*cmd, o.dims);
+  cmd->add_option("--to", o.to, "Format to write: netcdf")->required()->check(CLI::IsMember({"netcdf"}));
+  cmd->add_option("-o,--output", o.out,
+                  "NetCDF file to write for one FILE; the folder of the outputs with several files,\n"
+                  "or with one when OUT ends in '/'")
+      ->type_name("OUT");
+  cmd->add_flag("--force", o.force, "Overwrite outputs that exist (else they are refused)");
+  return cmd;
+}
+
+void CheckConvertOptions(const ConvertOptions& o) {
+  CheckBatchOptions(o.batch);
+  if (o.out == "-") throw CLI::ValidationError("-o", "NetCDF is written to files, not to standard output");
+}
+
+bool ConvertsOneFile(const ConvertOptions& o) {
+  return IsSingleFile(o.batch) && !o.out.empty() && !IsFolderOutput(o.out);
+}
+
+}  // namespace orrimap::cli

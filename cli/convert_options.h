@@ -1,0 +1,30 @@
+#pragma once
+// The command line of convert: shared by orrimap-cli, which checks it, and the helper
+// orrimap-convert, which links the NetCDF library and writes.
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "cli/batch_options.h"
+#include "cli/dimension_options.h"
+
+namespace orrimap::cli {
+
+struct ConvertOptions {
+  BatchOptions batch;
+  Dimensions dims;
+  std::string to;
+  std::string out;  // empty: each output beside its file
+  bool force = false;
+};
+
+// Registers the subcommand "convert" and its options on `app`; the caller installs the callback.
+CLI::App* AddConvertOptions(CLI::App& app, ConvertOptions& options);
+
+// The usage checks made before anything is loaded. Throws CLI::ParseError.
+void CheckConvertOptions(const ConvertOptions& options);
+
+// One FILE and -o not ending in "/": that file, as a single-file command. Else every output goes
+// into the folder -o names, or beside its file without -o.
+bool ConvertsOneFile(const ConvertOptions& options);
+
+}  // namespace orrimap::cli

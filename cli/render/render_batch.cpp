@@ -1,0 +1,73 @@
+#include "cli/render/render_batch.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <memory>
+#include <string>
+
+#include "base/safe_file.h"
+#include "cli/batch_run.h"
+#include "cli/cli_load.h"
+#include "cli/cli_messages.h"
+#include "cli/output_folder.h"
+#include "cli/render/offscreen_gui.h"
+#include "data/spectrum_dataset.h"
+#include "gui/chart_pictures.h"
+#include "gui/png_file.h"
+
+namespace orrimap::cli {
+namespace {
+
+// The PNG encoded on this thread, written by the safe writer: never over the spectrum file.
+void WritePng(const QImage& image, const std::string& out, const std::string& input) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!WriteOpaquePng(image, &buffer)) throw std::runtime_error(CannotWrite(out) + ": the PNG could not be encoded");
+  SafeFileWriter file(out, {input});
+  WriteAll(file.fd(), bytes.constData(), static_cast<std::size_t>(bytes.size()), out);
+  file.Commit();
+}
+
+int RenderOne(const std::string& file, const std::string& out, const RenderOptions& o,
+              const MapPictureOptions& picture) {
+  SpectrumDataSet ds;
+  StderrMessages messages;
+  if (!LoadForCommand(file, o.dims, ds, messages)) return kExitFailure;
+  ds.LogScale = o.log;
+  if (o.format != "png") {
+    CheckOutputTarget(out, {file});
+    OnBatchThread([&] { RenderMapPicture(ds, picture, out); });
+    return kExitOk;
+  }
+  QImage image;
+  OnBatchThread([&] {
+    MapPictureChart chart(ds, picture);
+    image = ChartImage(&chart.Chart(), picture.size);
+  });
+  WritePng(image, out, file);
+  return kExitOk;
+}
+
+}  // namespace
+
+MapPictureOptions PictureOptionsOf(const RenderOptions& o, PictureSize size) {
+  MapPictureOptions picture;
+  picture.colorSet = static_cast<std::uint32_t>(o.colorSet);
+  picture.forceMinTo0 = !o.noForceMin;
+  picture.size = QSize(size.width, size.height);
+  return picture;
+}
+
+int RenderEachFile(const RenderOptions& o, PictureSize size) {
+  const FolderOutputs plan =
+      PlanFolderOutputs(o.batch, o.out, [&](const std::string& name) { return WithExtension(name, "." + o.format); });
+  const std::unique_ptr<QApplication> app = StartGuiWithoutDisplay();
+  const MapPictureOptions picture = PictureOptionsOf(o, size);
+  return RunBatch(plan.files, BatchSettingsOf(o.batch), [&](const std::string& file, std::size_t index) {
+    return CaptureFileWork([&](std::ostream&) { return RenderOne(file, plan.outputs[index], o, picture); });
+  });
+}
+
+}  // namespace orrimap::cli

@@ -1,0 +1,119 @@
+// orrimap-cli convert: the loaded values as NetCDF, read back through the NetCDF library.
+#include <gtest/gtest.h>
+#include <netcdf.h>
+
+#include <bit>
+
+#include "cli/run_cli.h"
+
+namespace orrimap::cli_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The spectrum variable of a NetCDF file, as bit patterns.
+std::vector<std::uint32_t> SpectrumBits(const fs::path& file, std::size_t count) {
+  int nc = -1, var = -1;
+  EXPECT_EQ(nc_open(file.c_str(), NC_NOWRITE, &nc), NC_NOERR) << file;
+  EXPECT_EQ(nc_inq_varid(nc, "spectrum", &var), NC_NOERR);
+  std::vector<float> values(count);
+  EXPECT_EQ(nc_get_var_float(nc, var, values.data()), NC_NOERR);
+  nc_close(nc);
+  std::vector<std::uint32_t> bits;
+  for (float v : values) bits.push_back(std::bit_cast<std::uint32_t>(v));
+  return bits;
+}
+
+class CliConvert : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // 2 x 2 records with a header block; -0.0, a subnormal and the largest float among them.
+    content_ = test_support::SpectrumFileContent::Filled(4, std::bit_cast<std::uint32_t>(2.5f), true);
+    content_.words[5] = 0x80000000u;
+    content_.words[300] = 0x00000001u;
+    content_.words[1000] = 0x7f7fffffu;
+    for (std::size_t i = 0; i < 256; ++i) content_.words[768 + i] = std::bit_cast<std::uint32_t>(float(i) + 0.1f);
+    WriteBytes(dir_ / "run.tl", content_.Bytes());
+  }
+  CliResult Convert(std::vector<std::string> files, std::vector<std::string> extra) const {
+    std::vector<std::string> args{"convert"};
+    for (const std::string& f : files) args.push_back((dir_ / f).string());
+    args.insert(args.end(), {"--nsets", "2", "--nhts", "2", "--to", "netcdf"});
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunCli(args);
+  }
+  test_support::SpectrumFileContent content_;
+  TempDir dir_;
+};
+
+TEST_F(CliConvert, TheLoadedValuesReadBackBitForBit) {
+  const CliResult r = Convert({"run.tl"}, {"-o", (dir_ / "out.nc").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(SpectrumBits(dir_ / "out.nc", 4 * 256), content_.words);
+}
+
+TEST_F(CliConvert, SeveralFilesIntoAFolderOrBesideThemselves) {
+  fs::create_directory(dir_ / "b");
+  WriteBytes(dir_ / "b" / "other.tl", content_.Bytes());
+  const CliResult intoFolder = Convert({"run.tl", "b/other.tl"}, {"-j", "2", "-o", (dir_ / "nc").string() + "/"});
+  ASSERT_EQ(intoFolder.exitCode, 0) << intoFolder.err;
+  EXPECT_EQ(SpectrumBits(dir_ / "nc" / "run.nc", 4 * 256), content_.words);
+  EXPECT_EQ(SpectrumBits(dir_ / "nc" / "other.nc", 4 * 256), content_.words);
+
+  const CliResult beside = Convert({"run.tl", "b/other.tl"}, {});
+  ASSERT_EQ(beside.exitCode, 0) << beside.err;
+  EXPECT_TRUE(fs::exists(dir_ / "run.nc"));
+  EXPECT_TRUE(fs::exists(dir_ / "b" / "other.nc"));
+}
+
+TEST_F(CliConvert, ExistingOutputsNeedForceAndFailuresLeaveNothingBehind) {
+  WriteText(dir_ / "run.nc", "old");
+  const CliResult kept = Convert({"run.tl"}, {"-o", (dir_ / "run.nc").string()});
+  EXPECT_EQ(kept.exitCode, 1);
+  EXPECT_NE(kept.err.find("--force"), std::string::npos) << kept.err;
+  EXPECT_EQ(ReadText(dir_ / "run.nc"), "old");
+
+  const CliResult forced = Convert({"run.tl"}, {"--force", "-o", (dir_ / "run.nc").string()});
+  EXPECT_EQ(forced.exitCode, 0) << forced.err;
+  EXPECT_EQ(SpectrumBits(dir_ / "run.nc", 4 * 256), content_.words);
+
+  // A file too short for 2 x 2 records: nothing written, no temporary file left.
+  WriteBytes(dir_ / "short.tl", SpectrumBytes(3, 1.0f));
+  fs::create_directory(dir_ / "out");
+  const CliResult failed = Convert({"short.tl", "run.tl"}, {"-o", (dir_ / "out").string()});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.err.rfind((dir_ / "short.tl").string() + ": ", 0), 0u) << failed.err;
+  std::vector<std::string> written;
+  for (const auto& e : fs::directory_iterator(dir_ / "out")) written.push_back(e.path().filename().string());
+  EXPECT_EQ(written, std::vector<std::string>{"run.nc"});
+}
+
+TEST_F(CliConvert, UsageErrors) {
+  WriteBytes(dir_ / "run.dat", SpectrumBytes(4, 1.0f));
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* errContains;
+  };
+  const std::string run = (dir_ / "run.tl").string();
+  const Case cases[] = {
+      {"no --to", {"convert", run, "-o", (dir_ / "x.nc").string()}, "--to"},
+      {"another format", {"convert", run, "--to", "csv", "-o", (dir_ / "x.nc").string()}, "--to"},
+      {"standard output", {"convert", run, "--to", "netcdf", "-o", "-"}, "standard output"},
+      {"two outputs of one name",
+       {"convert", run, (dir_ / "run.dat").string(), "--nsets", "2", "--nhts", "2", "--to", "netcdf"},
+       "run.nc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliResult r = RunCli(c.args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(c.errContains), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "run.nc"));
+    EXPECT_FALSE(fs::exists(dir_ / "x.nc"));
+  }
+}
+
+}  // namespace
+}  // namespace orrimap::cli_test
