@@ -148,9 +148,9 @@ TEST_F(MapPictureTest, PngShowsEveryRecordInItsOwnBand) {
     ASSERT_TRUE(LoadSpectrumFile(ds, LoadRequest{file}, messages));
     MapPictureOptions options;
     options.size = c.size;
-    const QString out = QString::fromStdString(dir_.File("own.png"));
+    const std::string out = dir_.File("own.png");
     RenderMapPicture(ds, options, out);
-    const QImage written(out);
+    const QImage written(QString::fromStdString(out));
     ASSERT_FALSE(written.isNull());
 
     MapPictureChart reference(ds, options);
