@@ -2,12 +2,60 @@
 
 #include <sys/mman.h>
 
+#include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "base/user_messages.h"
 
 namespace orrimap {
+
+namespace {
+
+// The pages of the records last given back on this thread, kept for the next allocation. Fresh
+// pages cost the system far more than the load that fills them (mapping, zeroing, and taking them
+// back from every core on release): a batch loading file after file on one thread, or a window
+// loading one file after another, takes the same pages again. One block per thread at most, given
+// back when the thread ends.
+struct SparePages {
+  void* pages = nullptr;
+  std::size_t bytes = 0;
+  bool closed = false;  // the thread is ending: pages given back go straight to the system
+
+  void Drop() {
+    if (pages != nullptr) ::munmap(pages, bytes);
+    pages = nullptr;
+  }
+};
+// Trivially destructible, so that it is still there for data sets that outlive the thread's own
+// objects (those of static storage on the main thread).
+thread_local SparePages spare;
+struct SparePagesCloser {
+  ~SparePagesCloser() {
+    spare.Drop();
+    spare.closed = true;
+  }
+};
+thread_local SparePagesCloser closer;
+
+// Zeroed pages of at least `bytes`; `held` gets their real size, for the release.
+void* TakePages(std::size_t bytes, std::size_t& held) {
+  [[maybe_unused]] const SparePagesCloser& registered = closer;  // its end runs when the thread's does
+  if (spare.pages != nullptr && spare.bytes >= bytes) {
+    void* pages = std::exchange(spare.pages, nullptr);
+    held = spare.bytes;
+    std::memset(pages, 0, bytes);
+    return pages;
+  }
+  // Zeroed and mapped in by the system in one step: a load touches every byte at once.
+  void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (pages == MAP_FAILED) throw std::bad_alloc();
+  held = bytes;
+  return pages;
+}
+
+}  // namespace
 
 std::string TooManyRecordsMessage(int nrec) {
   return "Error:\r\nRequested number of records exceeds the viewer's limit.\r\n(must be NSets*NHts=" +
@@ -30,10 +78,10 @@ bool SpectrumDataSet::AllocateRecords(int nsets, int nhts, UserMessages& message
   }
   // The storage comes first: should it fail, NRec never counts records that are not there.
   const std::size_t bytes = sizeof(SpectrumRecord) * static_cast<std::size_t>(nsets * nhts);
-  void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  if (pages == MAP_FAILED) throw std::bad_alloc();
+  std::size_t held = 0;
+  void* pages = TakePages(bytes, held);
   std::unique_ptr<SpectrumRecord[], RecordPagesRelease> records(static_cast<SpectrumRecord*>(pages),
-                                                             RecordPagesRelease{bytes});
+                                                             RecordPagesRelease{held});
   NSets = static_cast<std::uint16_t>(nsets);
   NHts = static_cast<std::uint16_t>(nhts);
   NRec = static_cast<std::uint16_t>(nsets * nhts);
@@ -43,7 +91,16 @@ bool SpectrumDataSet::AllocateRecords(int nsets, int nhts, UserMessages& message
 }
 
 void RecordPagesRelease::operator()(SpectrumRecord* records) const {
-  if (records != nullptr) ::munmap(records, bytes);
+  if (records == nullptr) return;
+  if (spare.closed) {
+    ::munmap(records, bytes);
+    return;
+  }
+  [[maybe_unused]] const SparePagesCloser& registered = closer;
+  // The block just given back is the likelier fit for the next allocation: it is kept.
+  spare.Drop();
+  spare.pages = records;
+  spare.bytes = bytes;
 }
 
 void SpectrumDataSet::ReleaseRecords() {

@@ -14,7 +14,9 @@ namespace orrimap {
 class UserMessages;
 
 // The records live in pages of their own, zeroed and mapped in by the system in one step (a
-// load touches every byte of them at once): this gives them back.
+// load touches every byte of them at once): this gives them back. The block last given back on
+// a thread is kept for that thread's next allocation, zeroed again, so that loading file after
+// file does not pay for fresh pages each time.
 struct RecordPagesRelease {
   std::size_t bytes = 0;
   void operator()(SpectrumRecord* records) const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "spectrum_fixture.h"
 
 namespace orrimap {
@@ -129,6 +131,47 @@ TEST(SpectrumDataSet, SmallerAllocationLeavesNoRecordBeyondNRec) {
   EXPECT_EQ(ds.NRec, 6);
   EXPECT_NO_THROW(ds.Record(6));
   EXPECT_THROW(ds.Record(7), std::out_of_range);
+}
+
+// Records given back are kept for the next allocation on the thread: whatever the last data set
+// held must not show through, whether the next one is as large, smaller, or made on another thread.
+TEST(SpectrumDataSet, RecordsOfAnEarlierDataSetNeverShowThroughANewAllocation) {
+  auto fillAndDrop = [](int nsets, int nhts) {
+    SpectrumDataSet ds;
+    Allocate(ds, nsets, nhts);
+    for (int r = 1; r <= ds.NRec; ++r) ds.Record(r).fill(-7.0f);
+  };
+  auto expectZero = [](const SpectrumDataSet& ds) {
+    for (int r = 1; r <= ds.NRec; ++r)
+      for (float v : ds.Record(r)) ASSERT_EQ(v, 0.0f) << "record " << r;
+  };
+  struct Case {
+    const char* name;
+    int dropSets, dropHts, nsets, nhts;
+  };
+  const Case cases[] = {
+      {"same size", 50, 18, 50, 18},
+      {"smaller", 30, 30, 2, 3},
+      {"larger", 2, 3, 30, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fillAndDrop(c.dropSets, c.dropHts);
+    SpectrumDataSet ds;
+    Allocate(ds, c.nsets, c.nhts);
+    expectZero(ds);
+  }
+  // Reallocating the same data set gives back its own records first.
+  SpectrumDataSet ds;
+  Allocate(ds, 10, 10);
+  for (int r = 1; r <= ds.NRec; ++r) ds.Record(r).fill(3.0f);
+  Allocate(ds, 10, 10);
+  Allocate(ds, 10, 10);
+  expectZero(ds);
+  // Released on a thread that then ends: the records go back to the system with it.
+  std::thread([&] { ds.ReleaseRecords(); }).join();
+  Allocate(ds, 10, 10);
+  expectZero(ds);
 }
 
 TEST(SpectrumDataSet, ReleaseBeforeAnyAllocationChangesNothing) {
