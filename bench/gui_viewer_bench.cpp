@@ -17,12 +17,14 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "app/ui/SpinEdit.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/TMainForm.h"
 #include "base/user_messages.h"
+#include "bench/support/bench_runner.h"
 #include "data/synthetic_spectrum.h"
 #include "map/ui/MapPicture.h"
 #include "map/ui/MapPlottable.h"
@@ -31,6 +33,8 @@
 
 namespace orrimap {
 namespace {
+
+constexpr qint64 kPaintLimitMs = 10000;
 
 const test_support::TempDir& Folder() {
   static const test_support::TempDir dir("orrimap-viewer-bench");
@@ -63,6 +67,8 @@ struct Viewer {
     waited.start();
     while (!(form->windowHandle() && form->windowHandle()->isExposed()) && waited.elapsed() < 5000)
       QApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!(form->windowHandle() && form->windowHandle()->isExposed()))
+      throw std::runtime_error("the main window was not shown within 5 s");
     QApplication::processEvents();
     const MainFormControls& c = form->Controls();
     c.FNameEdit->setText(File900());
@@ -79,13 +85,22 @@ std::unique_ptr<Viewer>& ViewerSlot() {
   return viewer;
 }
 
-Viewer& TheViewer() {
-  if (!ViewerSlot()) ViewerSlot() = std::make_unique<Viewer>();
-  return *ViewerSlot();
+// The shared viewer, made on first use; nullptr (and the benchmark skipped with the reason)
+// when it could not be made.
+Viewer* TheViewer(benchmark::State& state) {
+  try {
+    if (!ViewerSlot()) ViewerSlot() = std::make_unique<Viewer>();
+    return ViewerSlot().get();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return nullptr;
+  }
 }
 
 void BM_FullViewRedraw(benchmark::State& state) {
-  TMainChart* chart = TheViewer().form->MainChart();
+  Viewer* v = TheViewer(state);
+  if (!v) return;
+  TMainChart* chart = v->form->MainChart();
   chart->UndoZoom();
   chart->replot();
   for (auto _ : state) chart->replot(QCustomPlot::rpImmediateRefresh);
@@ -96,7 +111,9 @@ void BM_FullViewRedraw(benchmark::State& state) {
 BENCHMARK(BM_FullViewRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_ZoomedRedraw(benchmark::State& state) {
-  TMainChart* chart = TheViewer().form->MainChart();
+  Viewer* v = TheViewer(state);
+  if (!v) return;
+  TMainChart* chart = v->form->MainChart();
   chart->ZoomTo(QCPRange(-32, 32), QCPRange(10, 13));  // spans 64 and 3, as a user's zoom might
   chart->replot();
   for (auto _ : state) chart->replot(QCustomPlot::rpImmediateRefresh);
@@ -110,7 +127,9 @@ BENCHMARK(BM_ZoomedRedraw)->Unit(benchmark::kMillisecond);
 // The same repaint without the map: what the chart's axes, title, colour bar and the
 // window's paint cost on their own.
 void BM_RedrawWithoutMap(benchmark::State& state) {
-  TMainChart* chart = TheViewer().form->MainChart();
+  Viewer* v = TheViewer(state);
+  if (!v) return;
+  TMainChart* chart = v->form->MainChart();
   chart->Map()->setVisible(false);
   chart->replot();
   for (auto _ : state) chart->replot(QCustomPlot::rpImmediateRefresh);
@@ -120,7 +139,9 @@ void BM_RedrawWithoutMap(benchmark::State& state) {
 BENCHMARK(BM_RedrawWithoutMap)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDispToReady(benchmark::State& state) {
-  Viewer& v = TheViewer();
+  Viewer* viewer = TheViewer(state);
+  if (!viewer) return;
+  Viewer& v = *viewer;
   QPushButton* load = v.form->Controls().LoadBtn;
   for (auto _ : state) load->click();  // returns once "Ready." is shown
   if (v.form->Controls().StatusBar == nullptr || !v.messages.messages.empty())
@@ -131,7 +152,9 @@ BENCHMARK(BM_LoadDispToReady)->Unit(benchmark::kMillisecond);
 // The next file of the folder (and back), from the press of the arrow (which Page Down and
 // Alt+Right press) to "Ready.": two files of 900 records side by side.
 void BM_NextFileToReady(benchmark::State& state) {
-  Viewer& v = TheViewer();
+  Viewer* viewer = TheViewer(state);
+  if (!viewer) return;
+  Viewer& v = *viewer;
   const QString second = QString::fromStdString(Folder().File("900b.tl"));
   if (!QFile::exists(second)) QFile::copy(File900(), second);
   const MainFormControls& c = v.form->Controls();
@@ -149,7 +172,9 @@ BENCHMARK(BM_NextFileToReady)->Unit(benchmark::kMillisecond);
 // Follow newest at its real settling time (a second): from the last byte of a new file of 900
 // records written into the followed folder to its map on screen ("Ready." after the load).
 void BM_FollowNewestLastByteToMap(benchmark::State& state) {
-  Viewer& v = TheViewer();
+  Viewer* viewer = TheViewer(state);
+  if (!viewer) return;
+  Viewer& v = *viewer;
   const MainFormControls& c = v.form->Controls();
   const std::string folder = Folder().File("follow");
   std::filesystem::create_directories(folder);
@@ -192,7 +217,9 @@ void BM_FollowNewestLastByteToMap(benchmark::State& state) {
 BENCHMARK(BM_FollowNewestLastByteToMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Apply(benchmark::State& state) {
-  Viewer& v = TheViewer();
+  Viewer* viewer = TheViewer(state);
+  if (!viewer) return;
+  Viewer& v = *viewer;
   QPushButton* apply = v.form->Controls().OptionApplyBtn;
   SpinEdit* set = v.form->Controls().ColorSetSpinEdit;
   int i = 0;
@@ -202,6 +229,18 @@ void BM_Apply(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Apply)->Unit(benchmark::kMillisecond);
+
+// Notes the end of the first paint of the widget it watches: the paint event is delivered
+// inside the backing store's flush, so once the event loop returns after it, that paint (the
+// children's included) is on the window.
+class FirstPaintWatch : public QObject {
+public:
+  bool painted = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted = true;
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 // The windows as the program creates them at start, up to the end of the main window's first
 // paint (the application object exists already; the process start-up is measured apart).
@@ -213,12 +252,17 @@ void BM_WindowsToFirstPaint(benchmark::State& state) {
     TMainForm form(messages);
     TAboutBox about;
     form.AboutBox = &about;
-    bool painted = false;
-    QObject::connect(&form, &TMainForm::StatusShown,
-                     [&](const QString& text) { painted |= text == "Ready."; });
+    FirstPaintWatch watch;
+    form.installEventFilter(&watch);
     form.show();
-    while (!painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!watch.painted && timer.elapsed() < kPaintLimitMs)
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
     state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    form.removeEventFilter(&watch);
+    if (!watch.painted) {
+      state.SkipWithError("the main window was not painted within 10 s of its show()");
+      break;
+    }
   }
 }
 BENCHMARK(BM_WindowsToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -226,7 +270,9 @@ BENCHMARK(BM_WindowsToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond
 // The render command's work once the file is loaded and the application runs: the chart built
 // apart from any window, drawn and written as a 1600 x 1000 PNG.
 void BM_RenderPng(benchmark::State& state) {
-  const SpectrumDataSet& ds = TheViewer().form->DataSet();
+  Viewer* v = TheViewer(state);
+  if (!v) return;
+  const SpectrumDataSet& ds = v->form->DataSet();
   const std::string out = Folder().File("map.png");
   for (auto _ : state) RenderMapPicture(ds, MapPictureOptions{}, out);
 }
@@ -246,12 +292,9 @@ long PeakMemoryKiB() {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = orrimap::bench::RunBenchmarks(argc, argv);
   std::cout << "peak memory (VmHWM) of this process: " << orrimap::PeakMemoryKiB() / 1024.0 << " MiB"
             << std::endl;
   orrimap::ViewerSlot().reset();  // the windows go before the application object
-  return 0;
+  return status;
 }
