@@ -41,7 +41,7 @@ void BM_AllocateAndLoad900Records(benchmark::State& state) {
   orrimap::LoadRequest request;
   request.fileNameText = file.path();
   for (auto _ : state) {
-    if (ds.SeriesCreated) ds.ReleaseRecords();
+    if (ds.HoldsRecords()) ds.ReleaseRecords();
     if (!ds.AllocateRecords(kSets, kHeights, messages)) throw std::runtime_error("allocation refused");
     if (!orrimap::LoadSpectrumFile(ds, request, messages)) throw std::runtime_error("load failed");
     benchmark::DoNotOptimize(ds.SecondMinVal);

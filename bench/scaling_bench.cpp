@@ -27,10 +27,9 @@ orrimap::SpectrumDataSet& MapData() {
 // Arguments: Log10 (0/1), "force min. to 0" (0/1).
 void BM_ComputePaletteIndices(benchmark::State& state) {
   orrimap::SpectrumDataSet& ds = MapData();
-  ds.LogScale = state.range(0) != 0;
-  const bool box = state.range(1) != 0;
+  const orrimap::DisplayOptions options{8, state.range(0) != 0, state.range(1) != 0};
   for (auto _ : state) {
-    std::vector<std::uint8_t> indices = orrimap::ComputePaletteIndices(ds, box);
+    std::vector<std::uint8_t> indices = orrimap::ComputePaletteIndices(ds, options);
     benchmark::DoNotOptimize(indices.data());
     benchmark::ClobberMemory();
   }
@@ -72,11 +71,11 @@ BENCHMARK(BM_ReferencePerCell)
 // The whole colouring pass: indices and their palette entries.
 void BM_ComputeCellColors(benchmark::State& state) {
   orrimap::SpectrumDataSet& ds = MapData();
-  ds.LogScale = state.range(0) != 0;
+  const orrimap::DisplayOptions options{8, state.range(0) != 0, true};
   orrimap::Palette palette{};
   orrimap::BuildPalette(palette, 8);
   for (auto _ : state) {
-    std::vector<orrimap::ColorValue> colors = orrimap::ComputeCellColors(ds, palette, true);
+    std::vector<orrimap::ColorValue> colors = orrimap::ComputeCellColors(ds, palette, options);
     benchmark::DoNotOptimize(colors.data());
     benchmark::ClobberMemory();
   }

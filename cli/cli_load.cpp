@@ -8,7 +8,7 @@ namespace orrimap::cli {
 bool LoadForCommand(const std::string& file, const Dimensions& dims, SpectrumDataSet& ds,
                     UserMessages& messages) {
   if (!ds.AllocateRecords(dims.nsets, dims.nhts, messages)) return false;
-  return LoadSpectrumFile(ds, LoadRequest{file, false, '.'}, messages);
+  return static_cast<bool>(LoadSpectrumFile(ds, LoadRequest{file, '.'}, messages));
 }
 
 }  // namespace orrimap::cli

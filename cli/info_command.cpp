@@ -15,7 +15,6 @@
 #include "cli/cli_messages.h"
 #include "cli/commands.h"
 #include "cli/json_file_name.h"
-#include "data/negative_values.h"
 #include "data/number_format.h"
 #include "data/spectrum_dataset.h"
 
@@ -71,7 +70,7 @@ int RunInfo(const std::string& file, const InfoOptions& options, std::ostream& o
   SpectrumDataSet ds;
   StderrMessages messages;
   if (!LoadForCommand(file, options.dims, ds, messages)) return kExitFailure;
-  const int negatives = CountNegativeValues(ds);
+  const int negatives = ds.NegativeCount;
   errno = 0;
   if (options.json)
     PrintJson(ds, negatives, out);

@@ -68,8 +68,6 @@ bool SpectrumDataSet::AllocateRecords(int nsets, int nhts, UserMessages& message
     records_.reset();
     NSets = NHts = NRec = 0;
     FileName.clear();
-    CurRec = 0;
-    SeriesCreated = false;
     if (nsets < 1 || nsets > kMaxSets || nhts < 1 || nhts > kMaxHeights)
       messages.ShowMessage("Error:\r\nNSET and NHTS must each lie in 1.." + std::to_string(kMaxSets) + ".");
     else
@@ -86,7 +84,6 @@ bool SpectrumDataSet::AllocateRecords(int nsets, int nhts, UserMessages& message
   NHts = static_cast<std::uint16_t>(nhts);
   NRec = static_cast<std::uint16_t>(nsets * nhts);
   records_ = std::move(records);
-  SeriesCreated = true;
   return true;
 }
 
@@ -103,10 +100,7 @@ void RecordPagesRelease::operator()(SpectrumRecord* records) const {
   spare.bytes = bytes;
 }
 
-void SpectrumDataSet::ReleaseRecords() {
-  records_.reset();
-  SeriesCreated = false;
-}
+void SpectrumDataSet::ReleaseRecords() { records_.reset(); }
 
 SpectrumRecord& SpectrumDataSet::Record(int r) {
   if (r < 1 || r > NRec || !records_) throw std::out_of_range("record " + std::to_string(r) + " is not held");

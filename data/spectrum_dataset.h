@@ -1,7 +1,8 @@
 #pragma once
-// The in-memory copy of one spectrum file: its dimensions, its records of 256 values, the
-// statistics derived from them and the flags the views share. Records, points, data sets
-// and heights are numbered from 1.
+// The in-memory copy of one spectrum file: its dimensions, its records of 256 values and what
+// the load found in them (statistics, negative values). How they are shown and which record a
+// window looks at belong to the windows, not here. Records, points, data sets and heights are
+// numbered from 1.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,21 +29,21 @@ public:
   std::uint16_t NHts = 0;
   std::uint16_t NRec = 0;
   std::uint16_t RecInFile = 0;
-  std::uint16_t CurRec = 0;
   std::string FileName;  // full path of the last successful load (best effort); empty: nothing loaded
   float MinVal = 0.0f;
   float MaxVal = 0.0f;
   float SecondMinVal = 0.0f;
-  bool LogScale = false;
-  bool SeriesCreated = false;
+  int NegativeCount = 0;  // values below zero that the last load met (-0.0 is not one)
 
   // Allocates NSets x NHts records (contents zero until a load fills them). A request for
   // more than 900 records, or a dimension outside 1..50, is turned away with a message
   // before anything is allocated: the data set is then left empty (nothing held, NRec 0,
   // FileName empty) and the result is false.
   bool AllocateRecords(int nsets, int nhts, UserMessages& messages);
-  // Frees the records; counts, FileName, statistics, CurRec and LogScale stay as they were.
+  // Frees the records; counts, FileName and statistics stay as they were.
   void ReleaseRecords();
+  // True while records are allocated (loaded or not).
+  bool HoldsRecords() const { return records_ != nullptr; }
 
   // Record r, 1..NRec; throws std::out_of_range beyond that.
   SpectrumRecord& Record(int r);

@@ -2,7 +2,6 @@
 // every way out but success.
 #include "data/spectrum_reader.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -28,18 +27,11 @@ class FailedLoadGuard {
     // The records were allocated anew for this load, so whatever the earlier file name described
     // is gone: no window may take the data set for loaded.
     ds_.FileName.clear();
-    if (keepCurRec_)
-      ds_.CurRec = std::clamp<std::uint16_t>(ds_.CurRec, 1, ds_.NRec);
-    else
-      ds_.CurRec = 1;
   }
-  // When the file was never found the current record only needs to stay within the records.
-  void KeepCurRecInRange() { keepCurRec_ = true; }
   void Succeeded() { succeeded_ = true; }
 
  private:
   SpectrumDataSet& ds_;
-  bool keepCurRec_ = false;
   bool succeeded_ = false;
 };
 
@@ -54,19 +46,20 @@ std::string ShownName(const std::string& name) {
 
 }  // namespace
 
-bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessages& messages,
-                      LoadView* view) {
+LoadResult LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessages& messages,
+                            LoadView* view) {
   if (ds.NRec == 0 || ds.NRec > kMaxRecords || ds.Records() == nullptr)
     throw std::logic_error("LoadSpectrumFile: no records are allocated");
   FailedLoadGuard guard(ds);
+  ds.NegativeCount = 0;
+  const LoadResult failed;
 
   // Opened by the name as given: a relative one is taken from the current directory by the
   // system itself, however deep that lies.
   const std::string& name = request.fileNameText;
   if (name.empty() || !FileExists(name)) {
-    guard.KeepCurRecInRange();
     messages.ShowMessage(load_messages::kNoFile);
-    return false;
+    return LoadResult{false, false};
   }
 
   FileHandle file = OpenShared(name);
@@ -76,7 +69,7 @@ bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessa
   const std::uint64_t units = size / kRecordBytes;
   if (units > kMaxUnitsCounted) {
     messages.ShowMessage(load_messages::FileTooLarge(units));
-    return false;
+    return failed;
   }
   ds.RecInFile = static_cast<std::uint16_t>(units);
   if (view) view->ShowRecInFile(ds.RecInFile);  // shown even when a check below fails
@@ -86,7 +79,7 @@ bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessa
       unsigned char header[kHeaderBytes];  // not interpreted
       if (ReadBlock(file, header, sizeof header, name) < sizeof header) {
         messages.ShowMessage(load_messages::kReadError);
-        return false;
+        return failed;
       }
       break;
     }
@@ -94,18 +87,18 @@ bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessa
       break;
     default:
       messages.ShowMessage(load_messages::kUnexpectedSize);
-      return false;
+      return failed;
   }
   if (ds.NRec > ds.RecInFile) {
     messages.ShowMessage(load_messages::RecordCount(ds.NRec, ds.RecInFile));
-    return false;
+    return failed;
   }
 
   // A short read means the file shrank after its size was taken: the records cannot all hold
   // file data, and everything after this point expects them to, so the load fails.
   if (ReadRecords(file, ds, name) < ds.NRec) {
     messages.ShowMessage(load_messages::kReadError);
-    return false;
+    return failed;
   }
   file.Close();
 
@@ -117,26 +110,23 @@ bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessa
   const std::size_t examined = SwapAndScanRecords(values, ds.NRec, ext);
   // The warnings come in record order, then point order, all before a NaN is reported, just as a
   // value-by-value scan would show them.
-  if (ext.minVal < 0.0f) ShowNegativeValues(values, examined, request.decimalSeparator, messages);
+  if (ext.minVal < 0.0f) ds.NegativeCount = ShowNegativeValues(values, examined, request.decimalSeparator, messages);
   ds.MinVal = ResolveZero(ext.minVal, values, examined);
   ds.MaxVal = ResolveZero(ext.maxVal, values, examined);
   if (examined < total) {
     messages.ShowMessage(load_messages::kConvertError);
-    return false;
+    return failed;
   }
 
   if (view)
     view->ShowMinMax(FormatScientific5(ds.MinVal, request.decimalSeparator),
                      FormatScientific5(ds.MaxVal, request.decimalSeparator));
-  ds.LogScale = request.log10Selected;
-
   // Second pass.
   ds.SecondMinVal = SecondMinimum(values, total, ds.MinVal);
 
   ds.FileName = ShownName(name);
-  ds.CurRec = 1;
   guard.Succeeded();
-  return true;
+  return LoadResult{true, true};
 }
 
 }  // namespace orrimap

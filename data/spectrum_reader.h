@@ -24,12 +24,19 @@ class LoadView {
 
 struct LoadRequest {
   std::string fileNameText;     // the text of the file name field, relative or full
-  bool log10Selected = false;   // "Log10" chosen in "Map Scaling"
   char decimalSeparator = '.';  // of the user's locale, for the value texts
 };
 
-// Loads the first NRec records of the file into the data set just allocated. Returns true
-// on success. The file is opened by the name as given (bytes; a relative name from the current
+// How a load ended: true when the records hold the file's data. `fileFound` is false only when
+// the file was not there (nothing was opened), which a window's current record may outlive.
+struct LoadResult {
+  bool loaded = false;
+  bool fileFound = true;
+  explicit operator bool() const { return loaded; }
+};
+
+// Loads the first NRec records of the file into the data set just allocated, and counts its
+// negative values (NegativeCount) as it warns about them. The file is opened by the name as given (bytes; a relative name from the current
 // directory); on success FileName is its full path, tidied as text, or the name as given where
 // the current directory's full path cannot be had (best effort, never a reason to fail). Expected failures (no such file, unexpected size, too few records, a file too
 // large to count, a short read, a NaN) are shown through `messages` (the texts of
@@ -39,12 +46,10 @@ struct LoadRequest {
 // every path.
 //
 // After any failure, thrown or not, FileName is empty (the records were allocated anew, so
-// nothing is loaded) and CurRec lies within 1..NRec: kept (brought into range) when the file
-// does not exist, 1 otherwise. RecInFile changes only once the file's size is known and fits
-// 16 bits. After a NaN, MinVal and MaxVal hold the extremes of the values before it; the
-// min/max fields, LogScale and SecondMinVal are then untouched. Throws std::logic_error when
-// no records are allocated.
-bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessages& messages,
-                      LoadView* view = nullptr);
+// nothing is loaded). RecInFile changes only once the file's size is known and fits 16 bits.
+// After a NaN, MinVal and MaxVal hold the extremes of the values before it; the min/max fields
+// and SecondMinVal are then untouched. Throws std::logic_error when no records are allocated.
+LoadResult LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessages& messages,
+                            LoadView* view = nullptr);
 
 }  // namespace orrimap

@@ -26,4 +26,8 @@ inline int SetOfRecord(int record, int nhts) { return (record - 1) / nhts + 1; }
 inline int HeightOfRecord(int record, int nhts) { return (record - 1) % nhts + 1; }
 inline int RecordOf(int set, int height, int nhts) { return (set - 1) * nhts + height; }
 
+// The frequency coordinate of point p (1..256): -127 for point 1, 0 for point 128, 128 for
+// point 256. The map, the cross-section and the NetCDF file all place the points by it.
+constexpr int PointFrequency(int point) { return point - 128; }
+
 }  // namespace orrimap

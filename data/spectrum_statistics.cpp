@@ -118,13 +118,17 @@ float ResolveZero(float result, const float* v, std::size_t count) {
   return result;
 }
 
-void ShowNegativeValues(const float* v, std::size_t count, char separator, UserMessages& messages) {
+int ShowNegativeValues(const float* v, std::size_t count, char separator, UserMessages& messages) {
+  int negatives = 0;
+  bool skipped = false;
   for (std::size_t i = 0; i < count; ++i) {
     if (!(v[i] < 0.0f)) continue;
-    if (messages.ShowMessageOrSkipRest(load_messages::NegativeValue(
-            static_cast<int>(i / kPointsPerRecord) + 1, static_cast<int>(i % kPointsPerRecord) + 1, v[i], separator)))
-      return;
+    ++negatives;
+    if (!skipped)
+      skipped = messages.ShowMessageOrSkipRest(load_messages::NegativeValue(
+          static_cast<int>(i / kPointsPerRecord) + 1, static_cast<int>(i % kPointsPerRecord) + 1, v[i], separator));
   }
+  return negatives;
 }
 
 float SecondMinimum(const float* v, std::size_t count, float minVal) {

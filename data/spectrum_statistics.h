@@ -38,9 +38,10 @@ std::size_t SwapAndScanRecords(float* values, std::size_t nrec, Extremes& ext);
 float ResolveZero(float result, const float* v, std::size_t count);
 
 // One message per negative value, in record order, then point order, until the user skips the
-// rest. Walked only when the minimum is negative: files that warn are rare, and each warning
-// waits for the user anyway.
-void ShowNegativeValues(const float* v, std::size_t count, char separator, UserMessages& messages);
+// rest; returns how many of the values are negative (all of them, shown or skipped; -0.0 is not
+// negative). Walked only when the minimum is negative: files that warn are rare, and each
+// warning waits for the user anyway.
+int ShowNegativeValues(const float* v, std::size_t count, char separator, UserMessages& messages);
 
 // The smallest value greater than `minVal` and less than 1.0e38, or 1.0e38 (kNoSecondMin) when
 // there is none. `count` is a whole number of records.

@@ -89,11 +89,11 @@ struct ReferenceLoad {
 
 void CheckScalings(SpectrumDataSet& ds) {
   for (const bool logScale : {false, true}) {
-    ds.LogScale = logScale;
     for (const bool forceMinTo0 : {false, true}) {
+      const DisplayOptions options{8, logScale, forceMinTo0};
       const ScalingParams p = MakeScalingParams(ds.MinVal, ds.MaxVal, ds.SecondMinVal, logScale, forceMinTo0);
-      const std::vector<std::uint8_t> fast = ComputePaletteIndices(ds, forceMinTo0);
-      const std::vector<std::uint8_t> portable = detail::ComputePaletteIndicesPortable(ds, forceMinTo0);
+      const std::vector<std::uint8_t> fast = ComputePaletteIndices(ds, options);
+      const std::vector<std::uint8_t> portable = detail::ComputePaletteIndicesPortable(ds, options);
       for (int r = 1; r <= ds.NRec; ++r)
         for (int pt = 1; pt <= 256; ++pt) {
           const std::size_t i = std::size_t(r - 1) * 256 + std::size_t(pt - 1);
@@ -203,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RecordedMessages messages;
   if (!ds.AllocateRecords(nsets, nhts, messages)) Differs("allocation refused");
   const MemoryFile memory(file, fileSize);
-  const bool loaded = LoadSpectrumFile(ds, LoadRequest{memory.Name(), false, '.'}, messages);
+  const bool loaded = static_cast<bool>(LoadSpectrumFile(ds, LoadRequest{memory.Name(), '.'}, messages));
   const ReferenceLoad expected(file, fileSize, ds.NRec);
   Expect(loaded == expected.loaded, loaded ? "loaded what should fail" : "failed what should load");
   if (!loaded) return 0;

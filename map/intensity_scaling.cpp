@@ -240,9 +240,10 @@ void FastCells(const float* v, std::size_t n, const FastPass& f, const ScalingPa
   CellByCell<false, kSubtract>(v, n, f, p, out);
 }
 
-std::vector<std::uint8_t> Indices(const SpectrumDataSet& ds, bool forceMinTo0, bool portable) {
+std::vector<std::uint8_t> Indices(const SpectrumDataSet& ds, const DisplayOptions& options, bool portable) {
   if (!ds.IsLoaded()) return {};
-  const ScalingParams p = MakeScalingParams(ds.MinVal, ds.MaxVal, ds.SecondMinVal, ds.LogScale, forceMinTo0);
+  const ScalingParams p =
+      MakeScalingParams(ds.MinVal, ds.MaxVal, ds.SecondMinVal, options.logScale, options.forceMinTo0);
   const std::size_t n = static_cast<std::size_t>(ds.NRec) * kPointsPerRecord;
   const float* v = ds.Records()->data();
   std::vector<std::uint8_t> out(n);
@@ -292,19 +293,19 @@ int PaletteIndexReference(float value, const ScalingParams& p) {
   return IndexFromScaled(s * 255.0L);
 }
 
-std::vector<std::uint8_t> ComputePaletteIndices(const SpectrumDataSet& ds, bool forceMinTo0) {
-  return Indices(ds, forceMinTo0, false);
+std::vector<std::uint8_t> ComputePaletteIndices(const SpectrumDataSet& ds, const DisplayOptions& options) {
+  return Indices(ds, options, false);
 }
 
 namespace detail {
-std::vector<std::uint8_t> ComputePaletteIndicesPortable(const SpectrumDataSet& ds, bool forceMinTo0) {
-  return Indices(ds, forceMinTo0, true);
+std::vector<std::uint8_t> ComputePaletteIndicesPortable(const SpectrumDataSet& ds, const DisplayOptions& options) {
+  return Indices(ds, options, true);
 }
 }  // namespace detail
 
 std::vector<ColorValue> ComputeCellColors(const SpectrumDataSet& ds, const Palette& palette,
-                                          bool forceMinTo0) {
-  const std::vector<std::uint8_t> indices = ComputePaletteIndices(ds, forceMinTo0);
+                                          const DisplayOptions& options) {
+  const std::vector<std::uint8_t> indices = ComputePaletteIndices(ds, options);
   std::vector<ColorValue> colors(indices.size());
   for (std::size_t i = 0; i < indices.size(); ++i) colors[i] = palette[indices[i]];
   return colors;

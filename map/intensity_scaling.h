@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/display_options.h"
 #include "map/palette.h"
 
 namespace orrimap {
@@ -36,17 +37,17 @@ int PaletteIndexReference(float value, const ScalingParams& params);
 // Palette indices of all NRec x 256 cells of a loaded data set, record by record, point by
 // point (cell (r, p) at (r - 1) * 256 + p - 1). Identical to PaletteIndexReference for every
 // cell, but fast. Empty when nothing is loaded.
-std::vector<std::uint8_t> ComputePaletteIndices(const SpectrumDataSet& ds, bool forceMinTo0);
+std::vector<std::uint8_t> ComputePaletteIndices(const SpectrumDataSet& ds, const DisplayOptions& options);
 
 namespace detail {
 // The same indices without the vector instructions of the Linear pass (the form used where
 // they do not exist); kept callable so that tests can hold both forms to the reference.
-std::vector<std::uint8_t> ComputePaletteIndicesPortable(const SpectrumDataSet& ds, bool forceMinTo0);
+std::vector<std::uint8_t> ComputePaletteIndicesPortable(const SpectrumDataSet& ds, const DisplayOptions& options);
 }  // namespace detail
 
 // The cell colours of a pass (SetCellColors): palette entry of each cell's index, in the same
 // order. Empty when nothing is loaded, so nothing is coloured.
 std::vector<ColorValue> ComputeCellColors(const SpectrumDataSet& ds, const Palette& palette,
-                                          bool forceMinTo0);
+                                          const DisplayOptions& options);
 
 }  // namespace orrimap

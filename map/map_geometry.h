@@ -23,7 +23,8 @@ struct MapCoordinates {
 // (nothing allocated).
 MapCoordinates MapCoordinatesFor(int nhts);
 
-// X of point p (1..256): -127 for point 1, 0 for point 128, 128 for point 256.
+// X of point p (1..256) on the grid `c`; on the map's own grid, the point's frequency
+// (PointFrequency): -127 for point 1, 0 for point 128, 128 for point 256.
 float CellX(const MapCoordinates& c, int point);
 // Y of record r (1..NRec): data sets count from 0 at the bottom, heights stack upward.
 float CellY(const MapCoordinates& c, int record);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/spectrum_dataset.h"
-#include "map/map_geometry.h"
+#include "data/spectrum_record.h"
 
 namespace orrimap {
 namespace {
@@ -103,9 +103,8 @@ void WriteNetcdf(const SpectrumDataSet& ds, const std::string& path, const Netcd
   std::vector<int> heights(ds.NHts);
   std::iota(heights.begin(), heights.end(), 1);
   nc.Check(nc_put_var_int(nc.Id(), heightVar, heights.data()), "write the heights");
-  const MapCoordinates grid = MapCoordinatesFor(ds.NHts);
   std::array<float, kPointsPerRecord> points;
-  for (int p = 1; p <= kPointsPerRecord; ++p) points[static_cast<std::size_t>(p - 1)] = CellX(grid, p);
+  for (int p = 1; p <= kPointsPerRecord; ++p) points[static_cast<std::size_t>(p - 1)] = static_cast<float>(PointFrequency(p));
   nc.Check(nc_put_var_float(nc.Id(), pointVar, points.data()), "write the frequencies");
   // Record r is height ((r-1) mod NHTS)+1 of data set ((r-1) div NHTS)+1: the records in file
   // order are the variable in (set, height, point) order.

@@ -30,7 +30,6 @@
 #include "app/ui/StatusLine.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/ViewerSettings.h"
-#include "data/negative_values.h"
 #include "data/number_format.h"
 #include "gui/RadioGroup.h"
 #include "map/ui/MapOperations.h"
@@ -110,7 +109,8 @@ void TMainForm::Build() {
   new FileStepper(this, c_, [this](const QString& file, const QString& place) { LoadFile(file, place); });
   recent_ = new RecentFilesMenu(c_.RecentBtn, [this](const RecentFile& file) { OpenRecentFile(file); });
   follow_ = new FollowNewest(
-      c_.FollowNewestCheckBox, c_.FNameEdit, [this] { return ds_.IsLoaded() ? ds_.FileName : std::string(); },
+      c_.FollowNewestCheckBox, c_.FNameEdit,
+      [this] { return DataSet().IsLoaded() ? DataSet().FileName : std::string(); },
       [this](const QString& file, const QString& place) { LoadFile(file, place); });
 }
 
@@ -151,7 +151,7 @@ bool TMainForm::OpenGivenFile(const QString& file) {
 }
 
 void TMainForm::RememberLoad(int nsets, int nhts) {
-  recent_->Add({ds_.FileName, nsets, nhts});
+  recent_->Add({DataSet().FileName, nsets, nhts});
   if (settings_) settings_->SetRecentFiles(recent_->Files());
 }
 
@@ -168,6 +168,9 @@ void TMainForm::ConnectCommands() {
   connect(c_.SaveAsciiBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::SaveAsciiBtnClick));
   connect(c_.AboutBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::AboutBtnClick));
   connect(c_.CloseBtn, &QPushButton::clicked, this, &QWidget::close);
+  // The cross-section follows the box at once, Apply or not.
+  doc_.SetForceMinTo0(c_.ForceMinTo0CheckBox->isChecked());
+  connect(c_.ForceMinTo0CheckBox, &QCheckBox::toggled, &doc_, &SpectrumDocument::SetForceMinTo0);
 
   TMainChart* chart = c_.MainChart;
   connect(chart, &TMainChart::Zoomed, this, &TMainForm::MainChartZoom);
@@ -178,7 +181,9 @@ void TMainForm::ConnectCommands() {
   });
 }
 
-bool TMainForm::ForceMinTo0Checked() const { return c_.ForceMinTo0CheckBox->isChecked(); }
+DisplayOptions TMainForm::ControlsDisplayOptions() const {
+  return {c_.ColorSetSpinEdit->Value(), c_.ScalingRadioGroup->ItemIndex() == 1, c_.ForceMinTo0CheckBox->isChecked()};
+}
 
 void TMainForm::SetShowCSBtnEnabled(bool enabled) { c_.ShowCSBtn->setEnabled(enabled); }
 
@@ -243,7 +248,7 @@ void TMainForm::FormClose() {
 
 void TMainForm::ReleaseRecords() {
   c_.MainChart->Map()->ReleaseRows();
-  ds_.ReleaseRecords();
+  doc_.Release();
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -279,7 +284,6 @@ void TMainForm::FileBtnClick() {
 LoadRequest TMainForm::CurrentLoadRequest() const {
   LoadRequest request;
   request.fileNameText = c_.FNameEdit->text().toStdString();
-  request.log10Selected = c_.ScalingRadioGroup->ItemIndex() == 1;
   request.decimalSeparator = LocaleDecimalSeparator();
   return request;
 }
@@ -290,27 +294,30 @@ void TMainForm::LoadBtnClick() {
   RepaintUnlessDrawn repaint(chart);
   showingStartHint_ = false;
   const QString place = std::exchange(placeOfNextLoad_, QString());
-  if (ds_.SeriesCreated) ReleaseRecords();
+  if (DataSet().HoldsRecords()) ReleaseRecords();
 
   const int nsets = c_.NSetsEdit->Value();
   const int nhts = c_.NHtsEdit->Value();
   c_.NRecEdit->setText(QString::number(nsets * nhts));
   c_.NRecEdit->repaint();
-  if (!ds_.AllocateRecords(nsets, nhts, *messages_)) return;  // the data set has said why
-  CreateMapSeries(map, ds_);
+  if (!doc_.Allocate(nsets, nhts, *messages_)) return;  // the data set has said why
+  const SpectrumDataSet& ds = DataSet();
+  CreateMapSeries(map, ds);
 
   ShowStatus(QStringLiteral("Loading Tolva.."), kBlue);
-  if (!LoadSpectrumFile(ds_, CurrentLoadRequest(), *messages_, this)) return;  // empty rows stay
+  if (!doc_.Load(CurrentLoadRequest(), *messages_, this)) return;  // empty rows stay
 
   RememberLoad(nsets, nhts);
-  readyNote_ = {place, CountNegativeValues(ds_)};  // told with "Ready." at the end of the drawing
+  readyNote_ = {place, ds.NegativeCount};  // told with "Ready." at the end of the drawing
 
   ShowStatus(QStringLiteral("Setting Data to Map.."), kGreen);
-  FillMap(map, ds_);
+  FillMap(map, ds);
 
   ShowStatus(QStringLiteral("Setting Map Color..."), kLime);
-  BuildPalette(palette_, static_cast<std::uint32_t>(c_.ColorSetSpinEdit->Value()));
-  SetCellColors(map, ds_, palette_, ForceMinTo0Checked());
+  const DisplayOptions options = ControlsDisplayOptions();
+  doc_.SetOptions(options);
+  BuildPalette(palette_, static_cast<std::uint32_t>(options.colorSet));
+  SetCellColors(map, ds, palette_, options);
 
   chart->UndoZoom();  // MainChartUndoZoom sizes the cells for the full view
 
@@ -320,9 +327,10 @@ void TMainForm::LoadBtnClick() {
 }
 
 void TMainForm::OptionApplyBtnClick() {
-  ds_.LogScale = c_.ScalingRadioGroup->ItemIndex() == 1;
-  BuildPalette(palette_, static_cast<std::uint32_t>(c_.ColorSetSpinEdit->Value()));
-  SetCellColors(*c_.MainChart->Map(), ds_, palette_, ForceMinTo0Checked());
+  const DisplayOptions options = ControlsDisplayOptions();
+  doc_.SetOptions(options);
+  BuildPalette(palette_, static_cast<std::uint32_t>(options.colorSet));
+  SetCellColors(*c_.MainChart->Map(), DataSet(), palette_, options);
   ShowStatus(QStringLiteral("Changing map color/scaling. Please wait.."), kRed);
   c_.MainChart->replot(QCustomPlot::rpImmediateRefresh);
 }
@@ -330,13 +338,13 @@ void TMainForm::OptionApplyBtnClick() {
 void TMainForm::MainChartZoom() {
   ShowStatus(QStringLiteral("Zooming Map. Please WAIT.."), kRed);
   TMainChart* chart = c_.MainChart;
-  SizeCellsZoomedView(*chart->Map(), ds_, chart->PlotAreaSize(), chart->xAxis->range().size(),
+  SizeCellsZoomedView(*chart->Map(), DataSet(), chart->PlotAreaSize(), chart->xAxis->range().size(),
                       chart->yAxis->range().size());
 }
 
 void TMainForm::MainChartUndoZoom() {
   ShowStatus(QStringLiteral("UnZooming Map. Please WAIT.."), kRed);
-  SizeCellsFullView(*c_.MainChart->Map(), ds_, c_.MainChart->PlotAreaSize());
+  SizeCellsFullView(*c_.MainChart->Map(), DataSet(), c_.MainChart->PlotAreaSize());
 }
 
 void TMainForm::MainChartAfterDraw() {
@@ -348,9 +356,9 @@ void TMainForm::MainChartAfterDraw() {
 }
 
 void TMainForm::ShowCSBtnClick() {
-  if (!ds_.IsLoaded()) return;
+  if (!doc_.IsLoaded()) return;
   c_.ShowCSBtn->setEnabled(false);
-  if (ShowCrossSection) ShowCrossSection();
+  emit CrossSectionRequested();
 }
 
 void TMainForm::CopyBtnClick() { CopyChartToClipboard(c_.MainChart); }
@@ -365,7 +373,7 @@ void TMainForm::PrintSetupBtnClick() {
 }
 
 void TMainForm::SaveAsciiBtnClick() {
-  if (ShowSaveAsciiDialog) ShowSaveAsciiDialog();
+  emit SaveAsciiRequested();
 }
 
 void TMainForm::AboutBtnClick() {
@@ -373,32 +381,34 @@ void TMainForm::AboutBtnClick() {
 }
 
 void TMainForm::Series1DblClick(int row, int index, Qt::MouseButton button) {
-  if (!ds_.IsLoaded()) return;
+  const SpectrumDataSet& ds = DataSet();
+  if (!ds.IsLoaded()) return;
   const MapPlottable& map = *c_.MainChart->Map();
   if (row < 1 || row > map.RowCount() || index < 0 || index >= map.PointCount(row)) return;
-  const int record = RecordFromY(MapCoordinatesFor(ds_.NHts), map.PointY(row, index));
-  if (record < 1 || record > ds_.NRec) return;
+  const int record = RecordFromY(MapCoordinatesFor(ds.NHts), map.PointY(row, index));
+  if (record < 1 || record > ds.NRec) return;
   if (button == Qt::LeftButton) {
     if (!c_.ShowCSBtn->isEnabled()) return;
     c_.ShowCSBtn->setEnabled(false);
-    ds_.CurRec = static_cast<std::uint16_t>(record);
-    if (ShowCrossSection) ShowCrossSection();
+    doc_.SetCurrentRecord(record);
+    emit CrossSectionRequested();
   } else if (button == Qt::RightButton) {
     const int point = index + 1;
     messages_->ShowMessage("RecNo:" + std::to_string(record) + ",Point:" + std::to_string(point) + "\r\n" +
-                           FormatGeneral15(ds_.Value(record, point), LocaleDecimalSeparator()));
+                           FormatGeneral15(ds.Value(record, point), LocaleDecimalSeparator()));
   }
 }
 
 QString TMainForm::CellToolTip(int row, int index) const {
-  if (!ds_.IsLoaded() || row < 1 || row > ds_.NRec || index < 0 || index >= kPointsPerRecord) return {};
+  const SpectrumDataSet& ds = DataSet();
+  if (!ds.IsLoaded() || row < 1 || row > ds.NRec || index < 0 || index >= kPointsPerRecord) return {};
   const int point = index + 1;
   return QStringLiteral("Record %1 (data set %2, height %3)\nPoint %4: %5")
       .arg(row)
-      .arg(SetOfRecord(row, ds_.NHts))
-      .arg(HeightOfRecord(row, ds_.NHts))
+      .arg(SetOfRecord(row, ds.NHts))
+      .arg(HeightOfRecord(row, ds.NHts))
       .arg(point)
-      .arg(QString::fromStdString(FormatGeneral15(ds_.Value(row, point), LocaleDecimalSeparator())));
+      .arg(QString::fromStdString(FormatGeneral15(ds.Value(row, point), LocaleDecimalSeparator())));
 }
 
 }  // namespace orrimap

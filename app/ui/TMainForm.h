@@ -1,17 +1,18 @@
 #pragma once
 // The main window: the file name and dimensions, the status line, the map chart and the
-// commands that drive a load, a recolouring, zooming, copying and printing. It owns the spectrum
-// data set, the palette and the map; the cross-section window and the export dialog reach them
-// through MainFormAccess.
+// commands that drive a load, a recolouring, zooming, copying and printing. It owns the document
+// (the data set, the current record and the display options), the palette and the map; the
+// cross-section window and the export dialog read the document.
 #include <QColor>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 
-#include "gui/MainFormAccess.h"
 #include "app/ui/MainFormControls.h"
+#include "data/display_options.h"
 #include "data/spectrum_dataset.h"
 #include "data/spectrum_reader.h"
+#include "gui/SpectrumDocument.h"
 #include "map/palette.h"
 
 class QPrinter;
@@ -26,7 +27,7 @@ class FollowNewest;
 class ViewerSettings;
 struct RecentFile;
 
-class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
+class TMainForm : public QMainWindow, public LoadView {
   Q_OBJECT
  public:
   // Messages of the logic appear as modal message boxes.
@@ -35,10 +36,12 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   explicit TMainForm(UserMessages& messages, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  // MainFormAccess
-  SpectrumDataSet& DataSet() override { return ds_; }
-  bool ForceMinTo0Checked() const override;
-  void SetShowCSBtnEnabled(bool enabled) override;
+  SpectrumDocument& Document() { return doc_; }
+  const SpectrumDataSet& DataSet() const { return doc_.DataSet(); }
+  // The display options as the controls stand.
+  DisplayOptions ControlsDisplayOptions() const;
+  // Show Cross Section: disabled while the cross-section window is visible.
+  void SetShowCSBtnEnabled(bool enabled);
 
   // LoadView: the fields a load writes as it goes.
   void ShowRecInFile(std::uint16_t recInFile) override;
@@ -85,13 +88,14 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
   // A double-click on map cell (row, point index) with a mouse button.
   void Series1DblClick(int row, int index, Qt::MouseButton button);
 
-  // Opens the cross-section window on CurRec (the caller has disabled ShowCSBtn).
-  std::function<void()> ShowCrossSection;
-  // Shows the ASCII export dialog and waits for it.
-  std::function<void()> ShowSaveAsciiDialog;
   TAboutBox* AboutBox = nullptr;
 
  signals:
+  // Show Cross Section, or a left double-click on a cell: the cross-section window is to open
+  // on the current record (ShowCSBtn has been disabled).
+  void CrossSectionRequested();
+  // Save as ASCII: the export dialog is to be shown (and waited for).
+  void SaveAsciiRequested();
   // Every status message, as it is shown.
   void StatusShown(const QString& text, const QColor& color);
   // The window has closed: the program ends.
@@ -116,7 +120,7 @@ class TMainForm : public QMainWindow, public MainFormAccess, public LoadView {
 
   std::unique_ptr<UserMessages> ownMessages_;
   UserMessages* messages_;
-  SpectrumDataSet ds_;
+  SpectrumDocument doc_;
   Palette palette_{};
   MainFormControls c_;
   std::unique_ptr<QPrinter> printer_;

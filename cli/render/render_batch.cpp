@@ -35,7 +35,6 @@ int RenderOne(const std::string& file, const std::string& out, const RenderOptio
   SpectrumDataSet ds;
   StderrMessages messages;
   if (!LoadForCommand(file, o.dims, ds, messages)) return kExitFailure;
-  ds.LogScale = o.log;
   if (o.format != "png") {
     CheckOutputTarget(out, {file});
     OnBatchThread([&] { RenderMapPicture(ds, picture, out); });
@@ -54,8 +53,7 @@ int RenderOne(const std::string& file, const std::string& out, const RenderOptio
 
 MapPictureOptions PictureOptionsOf(const RenderOptions& o, PictureSize size) {
   MapPictureOptions picture;
-  picture.colorSet = static_cast<std::uint32_t>(o.colorSet);
-  picture.forceMinTo0 = !o.noForceMin;
+  picture.display = {o.colorSet, o.log, !o.noForceMin};
   picture.size = QSize(size.width, size.height);
   return picture;
 }

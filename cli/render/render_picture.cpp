@@ -22,7 +22,6 @@ int RunRender(const RenderOptions& o, PictureSize size) {
   SpectrumDataSet ds;
   StderrMessages messages;
   if (!LoadForCommand(o.batch.files.front(), o.dims, ds, messages)) return kExitFailure;
-  ds.LogScale = o.log;
   const std::unique_ptr<QApplication> app = StartGuiWithoutDisplay();
   RenderMapPicture(ds, PictureOptionsOf(o, size), o.out);
   return kExitOk;

@@ -15,12 +15,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/MainFormAccess.h"
-#include "gui/OrrimapApplication.h"
 #include "crosssection/ui/CrossSectionChart.h"
 #include "crosssection/ui/step_pictures.h"
 #include "data/spectrum_dataset.h"
-#include "map/map_geometry.h"
+#include "data/spectrum_record.h"
+#include "gui/OrrimapApplication.h"
+#include "gui/SpectrumDocument.h"
 #include "gui/chart_pictures.h"
 #include "gui/chart_style.h"
 
@@ -59,8 +59,8 @@ QString ScalingTitle(bool logAxis) {
 }
 }  // namespace
 
-TCSForm::TCSForm(MainFormAccess& mainForm, QWidget* parent)
-    : QWidget(parent, Qt::Window), main_(mainForm), beep_([] { QApplication::beep(); }) {
+TCSForm::TCSForm(SpectrumDocument& document, QWidget* parent)
+    : QWidget(parent, Qt::Window), doc_(document), beep_([] { QApplication::beep(); }) {
   setObjectName(QStringLiteral("CSForm"));
   setWindowTitle(QStringLiteral("Cross Section"));
   resize(488, 353);
@@ -157,7 +157,7 @@ void TCSForm::BuildChart() {
 
 void TCSForm::ApplyAxisScaling() {
   SetAxisScaling();
-  PlotRecord(main_.DataSet().CurRec);
+  PlotRecord(static_cast<std::uint16_t>(doc_.CurrentRecord()));
 }
 
 void TCSForm::SetAxisScaling() {
@@ -184,16 +184,15 @@ void TCSForm::SetAxisScaling() {
 }
 
 void TCSForm::PlotRecord(std::uint16_t r) {
-  const SpectrumDataSet& ds = main_.DataSet();
+  const SpectrumDataSet& ds = doc_.DataSet();
   spectrum0->data()->clear();
   const PlotCheck check = CheckPlottable(ds, r);
   if (check == PlotCheck::Ok) {
-    const bool forceMin = main_.ForceMinTo0Checked();  // as the box stands now, Apply or not
+    const bool forceMin = doc_.Options().forceMinTo0;  // as the box stands now, Apply or not
     QVector<double> keys(kPointsPerRecord);
     QVector<double> values(kPointsPerRecord);
-    const MapCoordinates coords = MapCoordinatesFor(ds.NHts);
     for (int p = 1; p <= kPointsPerRecord; ++p) {
-      keys[p - 1] = CellX(coords, p);
+      keys[p - 1] = PointFrequency(p);
       values[p - 1] = PlottedY(CrossSectionValue(ds, r, p, forceMin), logAxis_);
     }
     spectrum0->setData(keys, values, true);
@@ -223,14 +222,14 @@ void TCSForm::ClearFields() {
 }
 
 void TCSForm::Step(CrossSectionStep step) {
-  SpectrumDataSet& ds = main_.DataSet();
-  const auto target = ds.IsLoaded() ? StepTarget(step, ds.CurRec, ds.NRec, ds.NHts) : std::nullopt;
+  const SpectrumDataSet& ds = doc_.DataSet();
+  const auto target = ds.IsLoaded() ? StepTarget(step, doc_.CurrentRecord(), ds.NRec, ds.NHts) : std::nullopt;
   if (!target) {
     beep_();  // refused: the record, the plot and the fields stay as they are
     return;
   }
-  ds.CurRec = *target;
-  PlotRecord(ds.CurRec);
+  doc_.SetCurrentRecord(*target);
+  PlotRecord(*target);
 }
 
 void TCSForm::ScalingBtnClick() {
@@ -241,10 +240,10 @@ void TCSForm::ScalingBtnClick() {
 void TCSForm::CopyBtnClick() { CopyChartToClipboard(CSChart); }
 
 void TCSForm::setVisible(bool visible) {
-  if (visible && !isVisible() && !main_.DataSet().IsLoaded()) {
+  if (visible && !isVisible() && !doc_.IsLoaded()) {
     // After a failed load (or before any) there is no record to plot: stay hidden, and let
     // Show Cross Section work again.
-    main_.SetShowCSBtnEnabled(true);
+    emit ShowingEnded();
     return;
   }
   QWidget::setVisible(visible);
@@ -257,7 +256,7 @@ void TCSForm::showEvent(QShowEvent* event) {
 
 void TCSForm::FormShow() {
   PlaceBesideMainWindow();
-  logAxis_ = main_.DataSet().LogScale;  // every showing starts from the map's scaling
+  logAxis_ = doc_.Options().logScale;  // every showing starts from the map's scaling
   ApplyAxisScaling();
 }
 
@@ -279,6 +278,6 @@ void TCSForm::closeEvent(QCloseEvent* event) {
   event->accept();  // hidden, not destroyed
 }
 
-void TCSForm::FormClose() { main_.SetShowCSBtnEnabled(true); }
+void TCSForm::FormClose() { emit ShowingEnded(); }
 
 }  // namespace orrimap

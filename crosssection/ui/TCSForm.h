@@ -2,7 +2,7 @@
 // The cross-section window: the current record as a line over its 256 points, normalised to
 // the maximum, on a linear or log10 axis. It steps to the neighbouring record or to the same
 // height of the neighbouring data set, and copies its chart. It owns no data: it reads the
-// main window's spectrum data set and writes only its current record.
+// document the windows share and changes only its current record.
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -20,13 +20,13 @@ class QToolButton;
 namespace orrimap {
 
 class CrossSectionChart;
-class MainFormAccess;
+class SpectrumDocument;
 
 class TCSForm : public QWidget {
   Q_OBJECT
  public:
   // A window of its own beside the main window (its parent), hidden until shown.
-  explicit TCSForm(MainFormAccess& mainForm, QWidget* parent = nullptr);
+  explicit TCSForm(SpectrumDocument& document, QWidget* parent = nullptr);
 
   // Replaces the plot with record r and updates the three fields.
   void PlotRecord(std::uint16_t r);
@@ -37,8 +37,12 @@ class TCSForm : public QWidget {
   // The sound of a refused step, the system's alert by default; tests count it instead.
   void SetBeep(std::function<void()> beep) { beep_ = std::move(beep); }
 
-  // With nothing loaded the window does not open; Show Cross Section is enabled again.
+  // With nothing loaded the window does not open (and says it has ended its showing).
   void setVisible(bool visible) override;
+
+ signals:
+  // The window was closed, or refused to open: Show Cross Section may be pressed again.
+  void ShowingEnded();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -63,7 +67,7 @@ class TCSForm : public QWidget {
   void BuildChart();
   void PlaceBesideMainWindow();
 
-  MainFormAccess& main_;
+  SpectrumDocument& doc_;
   std::function<void()> beep_;
   bool logAxis_ = false;
   bool placed_ = false;

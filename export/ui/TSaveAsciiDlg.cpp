@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/MainFormAccess.h"
+#include "gui/SpectrumDocument.h"
 #include "gui/OrrimapApplication.h"
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
@@ -36,8 +36,8 @@ W* Named(W* widget, const char* name) {
 }
 }  // namespace
 
-TSaveAsciiDlg::TSaveAsciiDlg(MainFormAccess& mainForm, UserMessages& messages, QWidget* parent)
-    : QDialog(parent), main_(mainForm), messages_(messages) {
+TSaveAsciiDlg::TSaveAsciiDlg(SpectrumDocument& document, UserMessages& messages, QWidget* parent)
+    : QDialog(parent), doc_(document), messages_(messages) {
   setObjectName(QStringLiteral("SaveAsciiDlg"));
   setWindowTitle(QStringLiteral("Save as ASCII"));
   BuildControls();
@@ -185,7 +185,7 @@ void TSaveAsciiDlg::CentreOnScreen() {
 }
 
 void TSaveAsciiDlg::FormShow() {
-  const SpectrumDataSet& ds = main_.DataSet();
+  const SpectrumDataSet& ds = doc_.DataSet();
   // The last data set and the last height; before any load the selectors offer only 1.
   const int nsets = std::max<int>(1, ds.NSets);
   const int nhts = std::max<int>(1, ds.NHts);
@@ -215,7 +215,7 @@ void TSaveAsciiDlg::FileBtnClick() {
 
 void TSaveAsciiDlg::SaveBtnClick() {
   GetSaveOptions();
-  if (ExportAscii(main_.DataSet(), saveOptions_, messages_) == ExportOutcome::Written)
+  if (ExportAscii(doc_.DataSet(), saveOptions_, messages_) == ExportOutcome::Written)
     messages_.ShowMessage(export_messages::kSaved);
 }
 

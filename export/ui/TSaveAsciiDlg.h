@@ -18,7 +18,7 @@ class QToolButton;
 
 namespace orrimap {
 
-class MainFormAccess;
+class SpectrumDocument;
 class RadioGroup;
 class StepOnlySpinBox;
 class UserMessages;
@@ -28,7 +28,7 @@ class TSaveAsciiDlg : public QDialog {
  public:
   // Created once and shown modally any number of times; the radio groups, the check box and
   // the file dialog's last name keep their state between showings.
-  TSaveAsciiDlg(MainFormAccess& mainForm, UserMessages& messages, QWidget* parent = nullptr);
+  TSaveAsciiDlg(SpectrumDocument& document, UserMessages& messages, QWidget* parent = nullptr);
 
   // Copies the controls into SaveOptions.
   void GetSaveOptions();
@@ -52,7 +52,7 @@ class TSaveAsciiDlg : public QDialog {
   void BuildControls();
   void Connect();
 
-  MainFormAccess& main_;
+  SpectrumDocument& doc_;
   UserMessages& messages_;
   TSaveOptions saveOptions_;
   QString lastFileName_ = QStringLiteral("tolva.asc");

@@ -22,9 +22,9 @@ void FillMap(MapPlottable& map, const SpectrumDataSet& ds) {
   map.SetRowStep(coords.YStep);
 }
 
-bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette, bool forceMinTo0) {
+bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette, const DisplayOptions& options) {
   if (map.RowCount() == 0 || map.PointCount(1) == 0) return false;  // no cell to colour
-  const std::vector<ColorValue> colors = ComputeCellColors(ds, palette, forceMinTo0);
+  const std::vector<ColorValue> colors = ComputeCellColors(ds, palette, options);
   if (colors.empty()) return false;
   map.SetCellColors(colors);
   return true;

@@ -4,6 +4,7 @@
 // the render command both draw the map through these.
 #include <QSize>
 
+#include "data/display_options.h"
 #include "map/palette.h"
 
 namespace orrimap {
@@ -17,9 +18,9 @@ void CreateMapSeries(MapPlottable& map, const SpectrumDataSet& ds);
 // Gives every row r = 1..NRec its 256 points at the map coordinates of record r, and the map
 // the step between its rows.
 void FillMap(MapPlottable& map, const SpectrumDataSet& ds);
-// Colours every cell from the palette (nothing when no data is loaded). Returns whether any
-// cell was coloured.
-bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette, bool forceMinTo0);
+// Colours every cell from the palette, scaled as `options` say (nothing when no data is
+// loaded). Returns whether any cell was coloured.
+bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette, const DisplayOptions& options);
 // Cell sizes for the un-zoomed map from the plot area; nothing while no records are held.
 void SizeCellsFullView(MapPlottable& map, const SpectrumDataSet& ds, QSize plotArea);
 // Cell sizes for the zoomed map from the plot area and the chart's axis spans.

@@ -8,7 +8,7 @@
 namespace orrimap {
 
 MapPictureChart::MapPictureChart(const SpectrumDataSet& ds, const MapPictureOptions& options) {
-  BuildPalette(palette_, options.colorSet);
+  BuildPalette(palette_, static_cast<std::uint32_t>(options.display.colorSet));
   // The chart is never shown: give it its size and lay it out at once.
   chart_.resize(options.size);
   chart_.setViewport(QRect(QPoint(0, 0), options.size));
@@ -16,7 +16,7 @@ MapPictureChart::MapPictureChart(const SpectrumDataSet& ds, const MapPictureOpti
   MapPlottable& map = *chart_.Map();
   CreateMapSeries(map, ds);
   FillMap(map, ds);
-  SetCellColors(map, ds, palette_, options.forceMinTo0);
+  SetCellColors(map, ds, palette_, options.display);
   chart_.UndoZoom();
   SizeCellsFullView(map, ds, chart_.LayOut());  // the plot area with the full view's axes
 }

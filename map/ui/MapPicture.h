@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/display_options.h"
 #include "map/palette.h"
 #include "map/ui/TMainChart.h"
 
@@ -13,13 +14,12 @@ namespace orrimap {
 class SpectrumDataSet;
 
 struct MapPictureOptions {
-  std::uint32_t colorSet = 8;
-  bool forceMinTo0 = true;
+  DisplayOptions display;  // colour set 8, linear, force min. to 0
   QSize size{1600, 1000};
 };
 
 // The viewer's chart holding the data set's map and colour bar, laid out at the picture's size
-// with the full view's axes and cells, never shown. The data set's LogScale chooses the scaling.
+// with the full view's axes and cells, never shown.
 class MapPictureChart {
  public:
   MapPictureChart(const SpectrumDataSet& ds, const MapPictureOptions& options);
@@ -31,8 +31,7 @@ class MapPictureChart {
 };
 
 // Writes PNG, SVG or PDF by the file's extension, as SaveChartPicture (gui/chart_picture_file.h)
-// does: the name as bytes, never over the data set's own file. The data set's LogScale chooses
-// the scaling. Throws std::runtime_error (OutputRefused, std::system_error) when the file cannot
+// does: the name as bytes, never over the data set's own file. Throws std::runtime_error (OutputRefused, std::system_error) when the file cannot
 // be written; an existing file then keeps its content. Needs a QApplication.
 void RenderMapPicture(const SpectrumDataSet& ds, const MapPictureOptions& options, const std::string& fileName);
 

@@ -1,11 +1,11 @@
-// Negative values: the warnings a user may cut short, and the count shown after the load.
+// Negative values: the warnings a user may cut short, and the count the load keeps for "Ready.".
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "base/user_messages.h"
 #include "data/load_messages.h"
-#include "data/negative_values.h"
+#include "data/spectrum_dataset.h"
 #include "data/spectrum_statistics.h"
 #include "spectrum_fixture.h"
 
@@ -46,7 +46,8 @@ TEST(NegativeValueWarnings, SkippingTheRestShowsNoFurtherWarningOfTheRun) {
     SCOPED_TRACE(c.name);
     RecordedMessages messages;
     messages.skipRestAt = c.skipRestAt;
-    ShowNegativeValues(values.data(), values.size(), '.', messages);
+    // Counted whole, however many were shown; -0.0 is not among them.
+    EXPECT_EQ(ShowNegativeValues(values.data(), values.size(), '.', messages), 4);
     EXPECT_EQ(messages.messages, c.shown);
   }
 }
@@ -62,16 +63,24 @@ TEST(NegativeValueWarnings, WhereNoOneAnswersEveryWarningIsShown) {
   EXPECT_EQ(messages.shown.size(), 4u);
 }
 
-TEST(CountNegativeValues, CountsBelowZeroInEveryHeldRecord) {
-  SpectrumDataSet ds;
-  EXPECT_EQ(CountNegativeValues(ds), 0);  // nothing held
-  Allocate(ds, 1, 2);
+TEST(NegativeValueWarnings, TheLoadKeepsTheCountOfItsOwnFileOnly) {
+  testing::TempDir dir;
   const std::vector<float> values = TwoRecordsWithFourNegatives();
-  std::copy(values.begin(), values.begin() + kPointsPerRecord, ds.Record(1).begin());
-  std::copy(values.begin() + kPointsPerRecord, values.end(), ds.Record(2).begin());
-  EXPECT_EQ(CountNegativeValues(ds), 4);  // -0.0 not among them
-  ds.Record(2).fill(-1.0f);
-  EXPECT_EQ(CountNegativeValues(ds), 2 + kPointsPerRecord);
+  testing::SpectrumFileContent negatives = testing::SpectrumFileContent::Filled(2, testing::kOneBits);
+  for (int i = 0; i < 2 * kPointsPerRecord; ++i)
+    negatives.At(i / kPointsPerRecord + 1, i % kPointsPerRecord + 1) = testing::Bits(values[static_cast<std::size_t>(i)]);
+  const std::string withNegatives = testing::WriteSpectrum(dir, "neg.dat", negatives);
+  const std::string without =
+      testing::WriteSpectrum(dir, "pos.dat", testing::SpectrumFileContent::Filled(2, testing::kOneBits));
+
+  SpectrumDataSet ds;
+  testing::Allocate(ds, 1, 2);
+  testing::LoadEvents events;
+  ASSERT_TRUE(testing::Load(ds, withNegatives, events));
+  EXPECT_EQ(ds.NegativeCount, 4);
+  testing::Allocate(ds, 1, 2);
+  ASSERT_TRUE(testing::Load(ds, without, events));
+  EXPECT_EQ(ds.NegativeCount, 0);
 }
 
 }  // namespace

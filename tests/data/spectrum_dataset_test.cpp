@@ -20,13 +20,12 @@ TEST(SpectrumDataSet, StartsEmpty) {
   EXPECT_EQ(ds.NHts, 0);
   EXPECT_EQ(ds.NRec, 0);
   EXPECT_EQ(ds.RecInFile, 0);
-  EXPECT_EQ(ds.CurRec, 0);
   EXPECT_TRUE(ds.FileName.empty());
   EXPECT_EQ(ds.MinVal, 0.0f);
   EXPECT_EQ(ds.MaxVal, 0.0f);
   EXPECT_EQ(ds.SecondMinVal, 0.0f);
-  EXPECT_FALSE(ds.LogScale);
-  EXPECT_FALSE(ds.SeriesCreated);
+  EXPECT_EQ(ds.NegativeCount, 0);
+  EXPECT_FALSE(ds.HoldsRecords());
   EXPECT_FALSE(ds.IsLoaded());
   EXPECT_EQ(ds.Records(), nullptr);
 }
@@ -52,7 +51,7 @@ TEST(SpectrumDataSet, AllocationSetsDimensionsAndAddressesRecordsOneToNRec) {
     EXPECT_EQ(ds.NSets, c.nsets);
     EXPECT_EQ(ds.NHts, c.nhts);
     EXPECT_EQ(ds.NRec, c.nrec);
-    EXPECT_TRUE(ds.SeriesCreated);
+    EXPECT_TRUE(ds.HoldsRecords());
     // Records 1..NRec are distinct 1024-byte blocks laid out one after another.
     EXPECT_EQ(&ds.Record(1), ds.Records());
     EXPECT_EQ(&ds.Record(c.nrec), ds.Records() + (c.nrec - 1));
@@ -110,7 +109,7 @@ TEST(SpectrumDataSet, RefusedAllocationHoldsNothingAndSaysWhy) {
     EXPECT_EQ(ds.NRec, 0);
     EXPECT_EQ(ds.NSets, 0);
     EXPECT_EQ(ds.NHts, 0);
-    EXPECT_FALSE(ds.SeriesCreated);
+    EXPECT_FALSE(ds.HoldsRecords());
     EXPECT_TRUE(ds.FileName.empty());
     EXPECT_FALSE(ds.IsLoaded());
     EXPECT_THROW(ds.Record(1), std::out_of_range);
@@ -178,11 +177,11 @@ TEST(SpectrumDataSet, ReleaseBeforeAnyAllocationChangesNothing) {
   SpectrumDataSet ds;
   ds.ReleaseRecords();
   EXPECT_EQ(ds.NRec, 0);
-  EXPECT_FALSE(ds.SeriesCreated);
+  EXPECT_FALSE(ds.HoldsRecords());
   EXPECT_EQ(ds.Records(), nullptr);
 }
 
-TEST(SpectrumDataSet, ReleaseAndAllocationKeepFileNameStatisticsAndCurRec) {
+TEST(SpectrumDataSet, ReleaseAndAllocationKeepFileNameAndStatistics) {
   TempDir dir;
   SpectrumFileContent content = SpectrumFileContent::Filled(4, testing::kOneBits);
   content.At(1, 1) = 0x40000000;  // 2.0
@@ -190,11 +189,10 @@ TEST(SpectrumDataSet, ReleaseAndAllocationKeepFileNameStatisticsAndCurRec) {
   SpectrumDataSet ds;
   Allocate(ds, 2, 2);
   LoadEvents events;
-  ASSERT_TRUE(testing::Load(ds, file, events, /*log10=*/true));
-  ds.CurRec = 3;
+  ASSERT_TRUE(testing::Load(ds, file, events));
 
   ds.ReleaseRecords();
-  EXPECT_FALSE(ds.SeriesCreated);
+  EXPECT_FALSE(ds.HoldsRecords());
   EXPECT_EQ(ds.Records(), nullptr);
   EXPECT_FALSE(ds.IsLoaded());
   EXPECT_EQ(ds.NRec, 4);  // counts stay
@@ -205,8 +203,6 @@ TEST(SpectrumDataSet, ReleaseAndAllocationKeepFileNameStatisticsAndCurRec) {
   EXPECT_EQ(ds.MinVal, 1.0f);
   EXPECT_EQ(ds.MaxVal, 2.0f);
   EXPECT_EQ(ds.SecondMinVal, 2.0f);
-  EXPECT_TRUE(ds.LogScale);
-  EXPECT_EQ(ds.CurRec, 3);
   EXPECT_EQ(ds.RecInFile, 4);
 }
 

@@ -56,17 +56,19 @@ inline std::string RecInFileShown(int n) { return "rec# in file=" + std::to_stri
 // A data set allocated for the given dimensions; the allocation must succeed.
 inline void Allocate(SpectrumDataSet& ds, int nsets, int nhts) {
   RecordedMessages none;
-  if (ds.SeriesCreated) ds.ReleaseRecords();
+  if (ds.HoldsRecords()) ds.ReleaseRecords();
   if (!ds.AllocateRecords(nsets, nhts, none)) throw std::runtime_error("allocation refused");
 }
 
-inline bool Load(SpectrumDataSet& ds, const std::string& name, LoadEvents& events, bool log10 = false,
-                 char separator = '.') {
+inline LoadResult LoadWithResult(SpectrumDataSet& ds, const std::string& name, LoadEvents& events,
+                                 char separator = '.') {
   LoadRequest request;
   request.fileNameText = name;
-  request.log10Selected = log10;
   request.decimalSeparator = separator;
   return LoadSpectrumFile(ds, request, events, &events);
+}
+inline bool Load(SpectrumDataSet& ds, const std::string& name, LoadEvents& events, char separator = '.') {
+  return LoadWithResult(ds, name, events, separator).loaded;
 }
 
 // How many of this process's descriptors are open on `path`.

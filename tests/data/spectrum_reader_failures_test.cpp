@@ -23,8 +23,7 @@ using testing::RecInFileShown;
 using testing::SpectrumFileContent;
 using testing::TempDir;
 
-// A data set that loaded a file of 9 records (values 2.0 and one 4.0) with CurRec moved to 7,
-// then was allocated anew for 2 x 2 records, as Load/Disp does before every load.
+// A data set that loaded a file of 9 records (values 2.0 and one 4.0), then was allocated anew for 2 x 2 records, as Load/Disp does before every load.
 struct AfterEarlierLoad {
   TempDir dir;
   SpectrumDataSet ds;
@@ -36,8 +35,7 @@ struct AfterEarlierLoad {
     earlierFile = testing::WriteSpectrum(dir, "earlier.dat", content);
     Allocate(ds, 3, 3);
     LoadEvents events;
-    if (!testing::Load(ds, earlierFile, events, /*log10=*/true)) throw std::runtime_error("earlier load");
-    ds.CurRec = 7;
+    if (!testing::Load(ds, earlierFile, events)) throw std::runtime_error("earlier load");
     Allocate(ds, 2, 2);
   }
 };
@@ -48,7 +46,7 @@ TEST(SpectrumReaderFailures, StateLeftByEachFailure) {
     std::function<std::string(const TempDir&)> makeFile;  // returns the name to load
     std::vector<std::string> events;
     int recInFile;  // 9: unchanged from the earlier load
-    int curRec;
+    bool fileFound;  // false: the name was no file, nothing was opened
     float minVal, maxVal;  // 2.0 and 4.0: unchanged
   };
   auto fourRecords = [](const TempDir& d, std::uint32_t bits) {
@@ -56,33 +54,33 @@ TEST(SpectrumReaderFailures, StateLeftByEachFailure) {
   };
   const Case cases[] = {
       // The records were just allocated anew: whatever the earlier name described is gone, so the
-      // name is emptied; the current record is only brought into 1..NRec.
+      // name is emptied.
       {"no such file",
        [](const TempDir& d) { return d.File("missing.dat"); },
        {Msg(load_messages::kNoFile)},
        9,
-       4,
+       false,
        2.0f,
        4.0f},
       {"unexpected size",
        [](const TempDir& d) { return testing::WriteZeros(d, "f.dat", 5 * 1024 + 3); },
        {RecInFileShown(5), Msg(load_messages::kUnexpectedSize)},
        5,
-       1,
+       true,
        2.0f,
        4.0f},
       {"too few records",
        [](const TempDir& d) { return testing::WriteZeros(d, "f.dat", 3 * 1024 + 128); },
        {RecInFileShown(3), Msg(load_messages::RecordCount(4, 3))},
        3,
-       1,
+       true,
        2.0f,
        4.0f},
       {"file too large",
        [](const TempDir& d) { return testing::WriteZeros(d, "f.dat", 65536ull * 1024); },
        {Msg(load_messages::FileTooLarge(65536))},
        9,
-       1,
+       true,
        2.0f,
        4.0f},
       // MinVal and MaxVal hold the extremes of the values before the NaN.
@@ -97,14 +95,14 @@ TEST(SpectrumReaderFailures, StateLeftByEachFailure) {
        },
        {RecInFileShown(4), Msg(load_messages::NegativeValue(1, 2, -3.0f)), Msg(load_messages::kConvertError)},
        4,
-       1,
+       true,
        -3.0f,
        8.0f},
       {"NaN first",
        [&](const TempDir& d) { return fourRecords(d, testing::kQuietNaNBits); },
        {RecInFileShown(4), Msg(load_messages::kConvertError)},
        4,
-       1,
+       true,
        1.0e38f,
        -1.0e38f},
   };
@@ -113,31 +111,20 @@ TEST(SpectrumReaderFailures, StateLeftByEachFailure) {
     AfterEarlierLoad s;
     const std::string name = c.makeFile(s.dir);
     LoadEvents events;
-    EXPECT_FALSE(testing::Load(s.ds, name, events, /*log10=*/false));
+    const LoadResult result = testing::LoadWithResult(s.ds, name, events);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_EQ(result.fileFound, c.fileFound);
     EXPECT_EQ(events.events, c.events);  // no min/max shown on any of these paths
     EXPECT_TRUE(s.ds.FileName.empty());
     EXPECT_FALSE(s.ds.IsLoaded());
-    EXPECT_EQ(s.ds.CurRec, c.curRec);
     EXPECT_EQ(s.ds.RecInFile, c.recInFile);
     EXPECT_EQ(s.ds.MinVal, c.minVal);
     EXPECT_EQ(s.ds.MaxVal, c.maxVal);
     EXPECT_EQ(s.ds.SecondMinVal, 4.0f);  // unchanged
-    EXPECT_TRUE(s.ds.LogScale);          // unchanged although Linear was chosen
     EXPECT_EQ(s.ds.NRec, 4);
-    EXPECT_TRUE(s.ds.SeriesCreated);
+    EXPECT_TRUE(s.ds.HoldsRecords());
     EXPECT_EQ(testing::DescriptorsOpenOn(name), 0);
   }
-}
-
-TEST(SpectrumReaderFailures, NoFileChangesNothingButNameAndKeepsCurRecInRange) {
-  AfterEarlierLoad s;
-  s.ds.CurRec = 3;  // within the new 4 records: kept
-  LoadEvents events;
-  EXPECT_FALSE(testing::Load(s.ds, s.dir.File("missing.dat"), events));
-  EXPECT_EQ(s.ds.CurRec, 3);
-  s.ds.CurRec = 0;  // never set: brought up to 1
-  EXPECT_FALSE(testing::Load(s.ds, s.dir.File("missing.dat"), events));
-  EXPECT_EQ(s.ds.CurRec, 1);
 }
 
 TEST(SpectrumReaderFailures, NamesThatAreNoFile) {
@@ -241,7 +228,6 @@ TEST(SpectrumReaderFailures, FileShrinkingDuringTheLoadGivesReadError) {
               (std::vector<std::string>{RecInFileShown(4), Msg("Error:\r\nFile read error.")}));
     EXPECT_EQ(ds.RecInFile, 4);
     EXPECT_TRUE(ds.FileName.empty());
-    EXPECT_EQ(ds.CurRec, 1);
     EXPECT_EQ(ds.MinVal, 0.0f);  // no statistics were taken
     EXPECT_EQ(testing::DescriptorsOpenOn(file), 0);
   }
@@ -282,7 +268,6 @@ TEST(SpectrumReaderFailures, OpenRefusedThrowsTheSystemsReasonNamingTheFile) {
   EXPECT_TRUE(events.events.empty());  // no message of the load's own
   EXPECT_EQ(s.ds.RecInFile, 9);        // the size was never known
   EXPECT_TRUE(s.ds.FileName.empty());
-  EXPECT_EQ(s.ds.CurRec, 1);
 }
 
 // The read itself fails: while the load holds the file open, its descriptor is made to refer to
@@ -312,8 +297,7 @@ TEST(SpectrumReaderFailures, ReadFailureThrowsTheSystemsReasonAndClosesTheFile) 
     EXPECT_EQ(events.events, std::vector<std::string>{RecInFileShown(6)});
     EXPECT_EQ(s.ds.RecInFile, 6);  // known before the read failed
     EXPECT_TRUE(s.ds.FileName.empty());
-    EXPECT_EQ(s.ds.CurRec, 1);
-    // The descriptor, now on the directory, was closed as well.
+      // The descriptor, now on the directory, was closed as well.
     EXPECT_EQ(testing::DescriptorsOpenOn(s.dir.path().string()), 0);
   }
 }

@@ -97,7 +97,7 @@ TEST(SpectrumReaderValues, EveryNegativeValueWarnedInRecordThenPointOrderBeforeM
   SpectrumDataSet ds;
   Allocate(ds, 3, 1);
   LoadEvents events;
-  ASSERT_TRUE(testing::Load(ds, file, events, false, ','));
+  ASSERT_TRUE(testing::Load(ds, file, events, ','));
   EXPECT_EQ(events.events,
             (std::vector<std::string>{
                 RecInFileShown(3),
@@ -180,23 +180,18 @@ TEST(SpectrumReaderValues, LoneExtremesFoundAtEveryPointPosition) {
   }
 }
 
-TEST(SpectrumReaderValues, SuccessfulLoadSetsScaleFileNameAndCurRec) {
+TEST(SpectrumReaderValues, SuccessfulLoadSetsFileName) {
   TempDir dir;
   const std::string file =
       testing::WriteSpectrum(dir, "ok.dat", SpectrumFileContent::Filled(4, testing::kOneBits));
-  for (bool log10 : {true, false}) {
-    SCOPED_TRACE(log10 ? "Log10" : "Linear");
-    SpectrumDataSet ds;
-    ds.CurRec = 3;  // the cross-section window showed another record
-    ds.LogScale = !log10;
-    Allocate(ds, 2, 2);
-    LoadEvents events;
-    ASSERT_TRUE(testing::Load(ds, file, events, log10));
-    EXPECT_EQ(ds.LogScale, log10);
-    EXPECT_EQ(ds.FileName, file);
-    EXPECT_EQ(ds.CurRec, 1);
-    EXPECT_TRUE(ds.IsLoaded());
-  }
+  SpectrumDataSet ds;
+  Allocate(ds, 2, 2);
+  LoadEvents events;
+  const LoadResult result = testing::LoadWithResult(ds, file, events);
+  EXPECT_TRUE(result.loaded);
+  EXPECT_TRUE(result.fileFound);
+  EXPECT_EQ(ds.FileName, file);
+  EXPECT_TRUE(ds.IsLoaded());
 }
 
 TEST(SpectrumReaderValues, NaNAnywhereInTheRecordsFailsTheLoad) {
@@ -296,7 +291,7 @@ TEST(SpectrumReaderValues, MatchesValueByValueLoadBitForBit) {
     RecordedMessages messages;
     LoadRequest request;
     request.fileNameText = file;
-    ASSERT_EQ(LoadSpectrumFile(ds, request, messages), expected.loaded);
+    ASSERT_EQ(LoadSpectrumFile(ds, request, messages).loaded, expected.loaded);
     ASSERT_EQ(messages.messages, expected.messages);
     EXPECT_EQ(Bits(ds.MinVal), Bits(expected.minVal));
     EXPECT_EQ(Bits(ds.MaxVal), Bits(expected.maxVal));

@@ -21,7 +21,7 @@ using Commands = MainFormTest;
 
 TEST_F(Commands, ShowCrossSectionBeforeAnyLoadDoesNothing) {
   int opened = 0;
-  form_->ShowCrossSection = [&] { ++opened; };
+  QObject::connect(form_.get(), &TMainForm::CrossSectionRequested, [&] { ++opened; });
   QTest::mouseClick(C().ShowCSBtn, Qt::LeftButton);
   EXPECT_EQ(opened, 0);
   EXPECT_TRUE(C().ShowCSBtn->isEnabled());
@@ -30,10 +30,10 @@ TEST_F(Commands, ShowCrossSectionBeforeAnyLoadDoesNothing) {
 TEST_F(Commands, ShowCrossSectionAfterALoadDisablesTheButtonAndOpensTheWindow) {
   Load(GridFile(4), 2, 2);
   int opened = 0;
-  form_->ShowCrossSection = [&] {
+  QObject::connect(form_.get(), &TMainForm::CrossSectionRequested, [&] {
     ++opened;
     EXPECT_FALSE(C().ShowCSBtn->isEnabled());  // disabled before the window opens
-  };
+  });
   QTest::mouseClick(C().ShowCSBtn, Qt::LeftButton);
   EXPECT_EQ(opened, 1);
   form_->SetShowCSBtnEnabled(true);  // as the cross-section window does when it closes
@@ -42,8 +42,8 @@ TEST_F(Commands, ShowCrossSectionAfterALoadDisablesTheButtonAndOpensTheWindow) {
 
 TEST_F(Commands, AFailureInACommandReachesTheGeneralFailureReport) {
   Load(GridFile(4), 2, 2);
-  form_->ShowCrossSection = [] { throw std::runtime_error("the cross-section window failed"); };
-  form_->ShowSaveAsciiDialog = [] { throw std::runtime_error("the export dialog failed"); };
+  QObject::connect(form_.get(), &TMainForm::CrossSectionRequested, [] { throw std::runtime_error("the cross-section window failed"); });
+  QObject::connect(form_.get(), &TMainForm::SaveAsciiRequested, [] { throw std::runtime_error("the export dialog failed"); });
   QTest::mouseClick(C().ShowCSBtn, Qt::LeftButton);
   QTest::mouseClick(C().SaveAsciiBtn, Qt::LeftButton);
   EXPECT_EQ(failures_,
@@ -56,7 +56,7 @@ TEST_F(Commands, AFailureInACommandReachesTheGeneralFailureReport) {
 
 TEST_F(Commands, SaveAsAsciiShowsTheExportDialog) {
   int shown = 0;
-  form_->ShowSaveAsciiDialog = [&] { ++shown; };
+  QObject::connect(form_.get(), &TMainForm::SaveAsciiRequested, [&] { ++shown; });
   QTest::mouseClick(C().SaveAsciiBtn, Qt::LeftButton);
   EXPECT_EQ(shown, 1);
 }
@@ -127,7 +127,7 @@ TEST_F(Commands, ClosingReleasesTheRecordsAndTheMap) {
   QSignalSpy closed(form_.get(), &TMainForm::Closed);
   QTest::mouseClick(C().CloseBtn, Qt::LeftButton);
   EXPECT_EQ(closed.count(), 1);
-  EXPECT_FALSE(Data().SeriesCreated);
+  EXPECT_FALSE(Data().HoldsRecords());
   EXPECT_EQ(Map().RowCount(), 0);
   EXPECT_FALSE(form_->isVisible());
 }

@@ -30,7 +30,11 @@ class DoubleClick : public MainFormTest {
 
 TEST_F(DoubleClick, RightButtonShowsRecordPointAndValue) {
   QTest::mouseDClick(form_->MainChart(), Qt::RightButton, {}, corner_);
-  Data().Record(30)[255] = 0.1f;
+  // Another file in the same layout: the value shown is the one stored now.
+  Load(WriteSpectrum(dir_, "dbl2.tl", SpectrumFileContent::Of(30, [](int r, int p) {
+         return r == 30 && p == 256 ? 0.1f : 1.0f;
+       })),
+       2, 15);
   QTest::mouseDClick(form_->MainChart(), Qt::RightButton, {}, corner_);
   EXPECT_EQ(messages_.messages, (std::vector<std::string>{"RecNo:30,Point:256\r\n2.5",
                                                           "RecNo:30,Point:256\r\n0.100000001490116"}));
@@ -39,16 +43,16 @@ TEST_F(DoubleClick, RightButtonShowsRecordPointAndValue) {
 
 TEST_F(DoubleClick, LeftButtonOpensTheCrossSectionOnTheCellsRecordOnce) {
   int opened = 0;
-  form_->ShowCrossSection = [&] { ++opened; };
+  QObject::connect(form_.get(), &TMainForm::CrossSectionRequested, [&] { ++opened; });
   QTest::mouseDClick(form_->MainChart(), Qt::LeftButton, {}, corner_);
   EXPECT_EQ(opened, 1);
-  EXPECT_EQ(Data().CurRec, 30);
+  EXPECT_EQ(Document().CurrentRecord(), 30);
   EXPECT_FALSE(C().ShowCSBtn->isEnabled());
   // While the window is open (the button disabled) a left double-click does nothing.
-  Data().CurRec = 1;
+  Document().SetCurrentRecord(1);
   QTest::mouseDClick(form_->MainChart(), Qt::LeftButton, {}, corner_);
   EXPECT_EQ(opened, 1);
-  EXPECT_EQ(Data().CurRec, 1);
+  EXPECT_EQ(Document().CurrentRecord(), 1);
   // The right button still shows the value.
   QTest::mouseDClick(form_->MainChart(), Qt::RightButton, {}, corner_);
   EXPECT_EQ(messages_.messages.size(), 1u);
@@ -56,7 +60,7 @@ TEST_F(DoubleClick, LeftButtonOpensTheCrossSectionOnTheCellsRecordOnce) {
 
 TEST_F(DoubleClick, MiddleButtonDoesNothing) {
   int opened = 0;
-  form_->ShowCrossSection = [&] { ++opened; };
+  QObject::connect(form_.get(), &TMainForm::CrossSectionRequested, [&] { ++opened; });
   QTest::mouseDClick(form_->MainChart(), Qt::MiddleButton, {}, corner_);
   EXPECT_EQ(opened, 0);
   EXPECT_TRUE(messages_.messages.empty());

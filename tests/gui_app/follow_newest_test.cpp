@@ -65,7 +65,7 @@ TEST_F(FollowNewestTest, AFileGrowingInStepsLoadsOnlyOnceItHasSettled) {
   EXPECT_EQ(Data().Value(20, 256), 2.0f) << "loaded before its last byte";
   EXPECT_EQ(Data().NSets, 5);
   EXPECT_EQ(Data().NHts, 4);
-  EXPECT_TRUE(Data().LogScale);
+  EXPECT_TRUE(Document().Options().logScale);
   EXPECT_EQ(C().ColorSetSpinEdit->Value(), 3);
   EXPECT_EQ(C().FNameEdit->text().toStdString(), dir_.File("b.tl"));
   EXPECT_EQ(statuses_.back(), (Status{"Ready. Followed to the newest file, b.tl.", kBlack}));

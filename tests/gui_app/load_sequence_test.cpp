@@ -44,7 +44,7 @@ TEST_F(LoadSequence, FillsTheFieldsAndTheMap) {
   EXPECT_EQ(C().RecInFIleEdit->text(), QStringLiteral("230"));
   EXPECT_EQ(C().minValEdt->text(), QStringLiteral("1.0010E+00"));
   EXPECT_EQ(C().maxValEdt->text(), QStringLiteral("2.2526E+02"));
-  EXPECT_EQ(Data().CurRec, 1);
+  EXPECT_EQ(Document().CurrentRecord(), 1);
   EXPECT_FALSE(Data().FileName.empty());
 
   ASSERT_EQ(Map().RowCount(), 225);
@@ -56,7 +56,7 @@ TEST_F(LoadSequence, FillsTheFieldsAndTheMap) {
     EXPECT_EQ(Map().PointY(r, 7), CellY(MapCoordinatesFor(Data().NHts), r));
   }
   // Every cell in its palette colour (colour set 8, linear, force min. to 0).
-  EXPECT_EQ(MapColors(Map()), ComputeCellColors(Data(), PaletteOf(8), true));
+  EXPECT_EQ(MapColors(Map()), ComputeCellColors(Data(), PaletteOf(8), DisplayOptions{8, false, true}));
   EXPECT_EQ(Map().GetCellSize(),
             CellSizeFullView(plotAreaAtUndoZoom.width(), plotAreaAtUndoZoom.height(), 225));
 }
@@ -66,9 +66,9 @@ TEST_F(LoadSequence, TakesColourSetScalingAndForceMinFromTheControls) {
   C().ScalingRadioGroup->SetItemIndex(1);
   C().ForceMinTo0CheckBox->setChecked(false);
   Load(GridFile(4), 2, 2);
-  EXPECT_TRUE(Data().LogScale);
+  EXPECT_TRUE(Document().Options().logScale);
   EXPECT_EQ(form_->GetPalette(), PaletteOf(4));
-  EXPECT_EQ(MapColors(Map()), ComputeCellColors(Data(), PaletteOf(4), false));
+  EXPECT_EQ(MapColors(Map()), ComputeCellColors(Data(), PaletteOf(4), DisplayOptions{4, true, false}));
 }
 
 TEST_F(LoadSequence, AFailedLoadStopsWithItsMessageAndLeavesEmptyRows) {
@@ -128,8 +128,8 @@ TEST_F(LoadSequence, ApplyRecoloursTheLoadedMapWithoutReadingTheFile) {
   statuses_.clear();
   QTest::mouseClick(C().OptionApplyBtn, Qt::LeftButton);
   EXPECT_TRUE(messages_.messages.empty());
-  EXPECT_TRUE(Data().LogScale);
-  EXPECT_EQ(MapColors(Map()), ComputeCellColors(Data(), PaletteOf(2), true));
+  EXPECT_TRUE(Document().Options().logScale);
+  EXPECT_EQ(MapColors(Map()), ComputeCellColors(Data(), PaletteOf(2), DisplayOptions{2, true, true}));
   EXPECT_EQ(statuses_.back(), (Status{"Ready.", kBlack}));
 }
 

@@ -60,7 +60,8 @@ class MainFormTest : public ::testing::Test {
   }
   const MainFormControls& C() const { return form_->Controls(); }
   MapPlottable& Map() const { return *form_->MainChart()->Map(); }
-  SpectrumDataSet& Data() const { return form_->DataSet(); }
+  const SpectrumDataSet& Data() const { return form_->DataSet(); }
+  SpectrumDocument& Document() const { return form_->Document(); }
 
   // A file of nsets x nhts records; point p of record r holds r + p / 1000.
   std::string GridFile(int records, const std::string& name = "grid.tl") {

@@ -64,12 +64,12 @@ TEST_F(MapRows, EveryRecordShowsInItsOwnBandAndADoubleClickThereFindsIt) {
 TEST_F(MapRows, LeftDoubleClickOnTheLowestBandOpensRecordOne) {
   Load(WriteSpectrum(dir_, "own.tl", OwnValuePerRecord(20)), 5, 4);
   int opened = 0;
-  form_->ShowCrossSection = [&] { ++opened; };
+  QObject::connect(form_.get(), &TMainForm::CrossSectionRequested, [&] { ++opened; });
   TMainChart* chart = form_->MainChart();
   const QRect area = chart->axisRect()->rect().translated(0, -1);
   QTest::mouseDClick(chart, Qt::LeftButton, {}, QPoint(area.center().x(), area.bottom() - 1));
   EXPECT_EQ(opened, 1);
-  EXPECT_EQ(Data().CurRec, 1);
+  EXPECT_EQ(Document().CurrentRecord(), 1);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(ViewerWindowsTest, LeftDoubleClickOpensTheClickedRecordAndNotASecondTime)
 
   // While it is open, a left double-click elsewhere changes nothing.
   w_.MainForm.Series1DblClick(3, 0, Qt::LeftButton);
-  EXPECT_EQ(w_.MainForm.DataSet().CurRec, 17);
+  EXPECT_EQ(w_.MainForm.Document().CurrentRecord(), 17);
   EXPECT_EQ(CSField("RecNoEdit"), "17");
 }
 

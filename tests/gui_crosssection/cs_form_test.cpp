@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "crosssection/ui/TCSForm.h"
-#include "gui_support/fake_main_form.h"
+#include "gui_support/test_document.h"
 
 namespace orrimap {
 namespace {
@@ -20,6 +20,7 @@ class CSFormTest : public ::testing::Test {
  protected:
   CSFormTest() {
     form.SetBeep([this] { ++beeps; });
+    QObject::connect(&form, &TCSForm::ShowingEnded, [this] { ++showingsEnded; });
   }
 
   QString Field(const char* name) { return form.findChild<QLineEdit*>(QString::fromLatin1(name))->text(); }
@@ -30,11 +31,12 @@ class CSFormTest : public ::testing::Test {
   QString Title() { return qobject_cast<QCPTextElement*>(Chart()->plotLayout()->element(0, 0))->text(); }
   QString ScalingCaption() { return form.findChild<QPushButton*>(QStringLiteral("ScalingBtn"))->text(); }
   double PlottedY(int point) { return Spectrum()->data()->at(point - 1)->value; }
-  double Stored(int record, int point) { return main.ds.Value(record, point); }
+  double Stored(int record, int point) { return main.ds().Value(record, point); }
 
-  FakeMainForm main;
-  TCSForm form{main};
+  TestDocument main;
+  TCSForm form{main.doc};
   int beeps = 0;
+  int showingsEnded = 0;
 };
 
 TEST_F(CSFormTest, DesignOfTheWindow) {
@@ -68,14 +70,14 @@ TEST_F(CSFormTest, FieldsNameSetHeightAndRecordOfThePlottedRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    main.ds.CurRec = static_cast<std::uint16_t>(c.curRec);
+    main.doc.SetCurrentRecord(c.curRec);
     form.show();
     EXPECT_EQ(Fields(), c.fields);
     // The line is that record: 256 points at the map's X, normalised to the maximum.
     ASSERT_EQ(Spectrum()->data()->size(), 256);
     EXPECT_EQ(Spectrum()->data()->at(0)->key, -127.0);
     EXPECT_EQ(Spectrum()->data()->at(255)->key, 128.0);
-    EXPECT_DOUBLE_EQ(PlottedY(10), Stored(c.curRec, 10) / main.ds.MaxVal);
+    EXPECT_DOUBLE_EQ(PlottedY(10), Stored(c.curRec, 10) / main.ds().MaxVal);
     form.close();
   }
 }
@@ -104,13 +106,13 @@ TEST_F(CSFormTest, StepButtonsStepOrOnlyBeep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     main.Load(c.nsets, c.nhts);
-    main.ds.CurRec = static_cast<std::uint16_t>(c.start);
+    main.doc.SetCurrentRecord(c.start);
     form.show();
     const QStringList fieldsBefore = Fields();
     const double yBefore = PlottedY(1);
     beeps = 0;
     Click(c.button);
-    EXPECT_EQ(main.ds.CurRec, c.end);
+    EXPECT_EQ(main.doc.CurrentRecord(), c.end);
     if (c.end == c.start) {
       EXPECT_EQ(beeps, 1);
       EXPECT_EQ(Fields(), fieldsBefore);
@@ -118,7 +120,7 @@ TEST_F(CSFormTest, StepButtonsStepOrOnlyBeep) {
     } else {
       EXPECT_EQ(beeps, 0);
       EXPECT_EQ(Field("RecNoEdit"), QString::number(c.end));
-      EXPECT_DOUBLE_EQ(PlottedY(1), Stored(c.end, 1) / main.ds.MaxVal);
+      EXPECT_DOUBLE_EQ(PlottedY(1), Stored(c.end, 1) / main.ds().MaxVal);
     }
     form.close();
   }
@@ -126,7 +128,7 @@ TEST_F(CSFormTest, StepButtonsStepOrOnlyBeep) {
 
 TEST_F(CSFormTest, AxisSwitchesBetweenLog10AndLinearAndEachShowingStartsFromTheMap) {
   main.Load(2, 3);
-  main.ds.LogScale = true;
+  main.SetLogScale(true);
   const auto expectLog = [this] {
     QCPAxis* axis = Chart()->yAxis;
     EXPECT_TRUE(form.LogAxis());
@@ -154,7 +156,7 @@ TEST_F(CSFormTest, AxisSwitchesBetweenLog10AndLinearAndEachShowingStartsFromTheM
   expectLog();
   Click("ScalingBtn");
   expectLinear();
-  EXPECT_TRUE(main.ds.LogScale);  // the map's scaling is not the window's
+  EXPECT_TRUE(main.doc.Options().logScale);  // the map's scaling is not the window's
   Click("ScalingBtn");
   expectLog();
   Click("ScalingBtn");
@@ -163,7 +165,7 @@ TEST_F(CSFormTest, AxisSwitchesBetweenLog10AndLinearAndEachShowingStartsFromTheM
   form.show();
   expectLog();
   form.close();
-  main.ds.LogScale = false;
+  main.SetLogScale(false);
   form.show();
   expectLinear();
 }
@@ -171,22 +173,23 @@ TEST_F(CSFormTest, AxisSwitchesBetweenLog10AndLinearAndEachShowingStartsFromTheM
 TEST_F(CSFormTest, ForceMinBoxIsReadAtTheMomentOfPlotting) {
   main.Load(1, 2);
   form.show();
-  EXPECT_DOUBLE_EQ(PlottedY(1), main.ds.MinVal / static_cast<double>(main.ds.MaxVal));
-  main.forceMin = true;  // ticked, no Apply
+  EXPECT_DOUBLE_EQ(PlottedY(1), main.ds().MinVal / static_cast<double>(main.ds().MaxVal));
+  main.doc.SetForceMinTo0(true);  // ticked, no Apply
   Click("NextRecBtn");
   Click("PrevRecBtn");
   EXPECT_EQ(PlottedY(1), 0.0);  // the minimum
-  main.forceMin = false;
+  main.doc.SetForceMinTo0(false);
   Click("NextRecBtn");
   EXPECT_EQ(PlottedY(256), 1.0);  // the maximum, unticked
 }
 
 TEST_F(CSFormTest, Log10AxisPutsZeroAndNegativeValuesAtTheBottomEdge) {
-  main.Load(1, 1);
-  main.ds.Record(1)[4] = 0.0f;
-  main.ds.Record(1)[5] = -3.0f;
-  main.ds.MinVal = -3.0f;
-  main.ds.LogScale = true;
+  main.Load(1, 1, "/data/run1.tl", [](SpectrumDataSet& ds) {
+    ds.Record(1)[4] = 0.0f;
+    ds.Record(1)[5] = -3.0f;
+    ds.MinVal = -3.0f;
+  });
+  main.SetLogScale(true);
   form.show();
   EXPECT_EQ(PlottedY(5), 0.01);
   EXPECT_EQ(PlottedY(6), 0.01);
@@ -196,9 +199,8 @@ TEST_F(CSFormTest, Log10AxisPutsZeroAndNegativeValuesAtTheBottomEdge) {
 }
 
 TEST_F(CSFormTest, MaximumOfZeroGivesNoNormalisedPlot) {
-  main.Load(1, 3);
-  main.ds.MaxVal = 0.0f;
-  main.ds.CurRec = 2;
+  main.Load(1, 3, "/data/run1.tl", [](SpectrumDataSet& ds) { ds.MaxVal = 0.0f; });
+  main.doc.SetCurrentRecord(2);
   form.show();
   EXPECT_EQ(Title(), "No normalised plot: the maximum is 0.");
   EXPECT_EQ(Spectrum()->data()->size(), 0);
@@ -207,25 +209,27 @@ TEST_F(CSFormTest, MaximumOfZeroGivesNoNormalisedPlot) {
 
 TEST_F(CSFormTest, AfterAFailedLoadTheWindowDoesNotOpenAndStepsOnlyBeep) {
   main.Load(15, 15);
-  main.ds.CurRec = 200;
+  main.doc.SetCurrentRecord(200);
   main.FailLoad(1, 5);
+  const int current = main.doc.CurrentRecord();
   form.show();
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(main.showCSBtnCalls, std::vector<bool>{true});
+  EXPECT_EQ(showingsEnded, 1);
   for (const char* button : {"PrevRecBtn", "NextRecBtn", "PrevSetBtn", "NextSetBtn"}) Click(button);
   EXPECT_EQ(beeps, 4);
-  EXPECT_EQ(main.ds.CurRec, 200);
+  EXPECT_EQ(main.doc.CurrentRecord(), current);
 }
 
 TEST_F(CSFormTest, AFailedLoadWhileOpenLeavesNothingToStepOrPlot) {
   main.Load(15, 15);
-  main.ds.CurRec = 200;
+  main.doc.SetCurrentRecord(200);
   form.show();
   main.FailLoad(1, 5);
-  Click("PrevSetBtn");  // would land on 185, beyond the 5 records now held
+  const int current = main.doc.CurrentRecord();
+  Click("PrevSetBtn");
   Click("NextRecBtn");
   EXPECT_EQ(beeps, 2);
-  EXPECT_EQ(main.ds.CurRec, 200);
+  EXPECT_EQ(main.doc.CurrentRecord(), current);
   Click("ScalingBtn");  // plots the current record: there is none
   EXPECT_EQ(Spectrum()->data()->size(), 0);
   EXPECT_EQ(Title(), "No data loaded.");
@@ -233,8 +237,10 @@ TEST_F(CSFormTest, AFailedLoadWhileOpenLeavesNothingToStepOrPlot) {
 
 TEST_F(CSFormTest, CurrentRecordBeyondTheRecordsHeldIsNeverRead) {
   main.Load(1, 5);
-  main.ds.CurRec = 17;
+  main.doc.SetCurrentRecord(17);  // refused: no such record
+  EXPECT_EQ(main.doc.CurrentRecord(), 1);
   form.show();
+  form.PlotRecord(17);
   EXPECT_EQ(Spectrum()->data()->size(), 0);
   EXPECT_EQ(Title(), "No record 17: the data holds records 1..5.");
   Click("PrevRecBtn");
@@ -247,8 +253,8 @@ TEST_F(CSFormTest, ClosingHidesTheWindowAndEnablesShowCrossSection) {
   ASSERT_TRUE(form.isVisible());
   EXPECT_TRUE(form.close());
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(main.showCSBtnCalls, std::vector<bool>{true});
-  main.ds.CurRec = 2;
+  EXPECT_EQ(showingsEnded, 1);
+  main.doc.SetCurrentRecord(2);
   form.show();  // the same window, on the record set meanwhile
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(Field("RecNoEdit"), "2");

@@ -23,7 +23,7 @@
 #include "export/export_messages.h"
 #include "gui/RadioGroup.h"
 #include "export/ui/TSaveAsciiDlg.h"
-#include "gui_support/fake_main_form.h"
+#include "gui_support/test_document.h"
 #include "tests/support/spectrum_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_targets.h"
@@ -66,9 +66,9 @@ class SaveAsciiDlgTest : public ::testing::Test {
   }
 
   test_support::TempDir tmp;
-  FakeMainForm main;
+  TestDocument main;
   RecordedMessages messages;
-  TSaveAsciiDlg dlg{main, messages};
+  TSaveAsciiDlg dlg{main.doc, messages};
   QStringList failures;
 };
 
@@ -249,7 +249,7 @@ TEST_F(SaveAsciiDlgTest, SaveWritesWhatTheCoreWritesForTheControlsAsTheyStand) {
   expected.ByRow = false;
   expected.ForceMinTo0 = true;
   RecordedMessages direct;
-  ASSERT_EQ(ExportAscii(main.ds, expected, direct), ExportOutcome::Written);
+  ASSERT_EQ(ExportAscii(main.ds(), expected, direct), ExportOutcome::Written);
   const std::string written = ReadText(Path("dialog.asc"));
   EXPECT_EQ(written.size(), 256u * (15 * 15 + 2));
   EXPECT_EQ(written, ReadText(Path("direct.asc")));
@@ -286,8 +286,8 @@ TEST_F(SaveAsciiDlgTest, SaveBeforeAnyLoadIsReportedAndWritesNothing) {
 }
 
 TEST_F(SaveAsciiDlgTest, NormalizedWithADivisorOfZeroIsReportedAndTheFileKept) {
-  main.Load(1, 1);
-  main.ds.MinVal = main.ds.MaxVal;  // "force min. to 0" ticked: max. - min. is 0
+  // "force min. to 0" ticked: max. - min. is 0
+  main.Load(1, 1, "/data/run1.tl", [](SpectrumDataSet& ds) { ds.MinVal = ds.MaxVal; });
   WriteText(Path("old.asc"), "old text");
   dlg.show();
   NameEdit()->setText(QString::fromStdString(Path("old.asc")));

@@ -47,7 +47,7 @@ class MapPictureTest : public ::testing::Test {
 TEST_F(MapPictureTest, PngHasTheSizeTheCellsAndTheColourBar) {
   const std::string out = dir_.File("map.png");
   MapPictureOptions options;
-  options.colorSet = 7;  // entry 0 white, entry 255 red
+  options.display.colorSet = 7;  // entry 0 white, entry 255 red
   options.size = QSize(800, 500);
   RenderMapPicture(ds_, options, out);
 
@@ -98,7 +98,7 @@ TEST_F(MapPictureTest, PngHoldsExactlyWhatTheChartDrawsIntoAPixmap) {
 
   struct Case {
     const char* name;
-    std::uint32_t colorSet;
+    int colorSet;
     bool log;
     bool forceMinTo0;
     QSize size;
@@ -110,8 +110,7 @@ TEST_F(MapPictureTest, PngHoldsExactlyWhatTheChartDrawsIntoAPixmap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ds.LogScale = c.log;
-    const MapPictureOptions options{c.colorSet, c.forceMinTo0, c.size};
+    const MapPictureOptions options{{c.colorSet, c.log, c.forceMinTo0}, c.size};
     const std::string out = dir_.File("decades.png");
     RenderMapPicture(ds, options, out);
 

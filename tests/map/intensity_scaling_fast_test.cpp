@@ -31,12 +31,12 @@ void ExpectSameInAllModes(const std::vector<float>& values, Stats stats) {
     const std::size_t end = std::min(values.size(), start + kMaxCells);
     const std::vector<float> part(values.begin() + static_cast<std::ptrdiff_t>(start),
                                   values.begin() + static_cast<std::ptrdiff_t>(end));
+    SpectrumDataSet ds;
+    FillDataSet(ds, part, stats);
     for (const bool logScale : {false, true}) {
-      SpectrumDataSet ds;
-      FillDataSet(ds, part, stats, logScale);
       for (const bool box : {true, false}) {
         SCOPED_TRACE(ModeName(logScale, box));
-        ExpectSameAsReference(ds, box);
+        ExpectSameAsReference(ds, DisplayOptions{8, logScale, box});
       }
     }
   }

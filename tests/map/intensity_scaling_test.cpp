@@ -23,8 +23,8 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 // also checked against the reference steps.
 std::vector<int> IndicesOf(const std::vector<float>& values, Stats stats, bool logScale, bool forceMinTo0) {
   SpectrumDataSet ds;
-  FillDataSet(ds, values, stats, logScale);
-  const std::vector<std::uint8_t> all = ComputePaletteIndices(ds, forceMinTo0);
+  FillDataSet(ds, values, stats);
+  const std::vector<std::uint8_t> all = ComputePaletteIndices(ds, DisplayOptions{8, logScale, forceMinTo0});
   const ScalingParams p = MakeScalingParams(stats.min, stats.max, stats.second, logScale, forceMinTo0);
   std::vector<int> out;
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -178,14 +178,14 @@ TEST(IntensityScalingTest, NothingIsComputedWhenNothingIsLoaded) {
   Palette palette{};
   BuildPalette(palette, 8);
   SpectrumDataSet never;
-  EXPECT_TRUE(ComputePaletteIndices(never, true).empty());
-  EXPECT_TRUE(ComputeCellColors(never, palette, true).empty());
+  EXPECT_TRUE(ComputePaletteIndices(never, DisplayOptions{}).empty());
+  EXPECT_TRUE(ComputeCellColors(never, palette, DisplayOptions{}).empty());
 
   SpectrumDataSet failed;  // records allocated, but the read did not succeed
   RecordedMessages messages;
   ASSERT_TRUE(failed.AllocateRecords(2, 3, messages));
-  EXPECT_TRUE(ComputePaletteIndices(failed, false).empty());
-  EXPECT_TRUE(ComputeCellColors(failed, palette, false).empty());
+  EXPECT_TRUE(ComputePaletteIndices(failed, DisplayOptions{8, false, false}).empty());
+  EXPECT_TRUE(ComputeCellColors(failed, palette, DisplayOptions{8, false, false}).empty());
 }
 
 TEST(IntensityScalingTest, CellColoursAreThePaletteEntriesOfTheIndices) {
@@ -194,16 +194,17 @@ TEST(IntensityScalingTest, CellColoursAreThePaletteEntriesOfTheIndices) {
   SpectrumDataSet ds;
   std::vector<float> values;
   for (int i = 0; i < 2 * 15 * kPointsPerRecord; ++i) values.push_back(static_cast<float>(i % 977) + 0.5f);
-  FillDataSet(ds, values, testing::StatsOf(values), false);
+  FillDataSet(ds, values, testing::StatsOf(values));
   for (const bool box : {true, false}) {
     SCOPED_TRACE(ModeName(false, box));
-    const std::vector<std::uint8_t> indices = ComputePaletteIndices(ds, box);
-    const std::vector<ColorValue> colors = ComputeCellColors(ds, palette, box);
+    const DisplayOptions options{7, false, box};
+    const std::vector<std::uint8_t> indices = ComputePaletteIndices(ds, options);
+    const std::vector<ColorValue> colors = ComputeCellColors(ds, palette, options);
     ASSERT_EQ(colors.size(), 30u * kPointsPerRecord);
     for (std::size_t i = 0; i < colors.size(); ++i) ASSERT_EQ(colors[i], palette[indices[i]]) << "cell " << i;
   }
   // The lowest cell is white and the highest red in set 7.
-  const std::vector<ColorValue> colors = ComputeCellColors(ds, palette, true);
+  const std::vector<ColorValue> colors = ComputeCellColors(ds, palette, DisplayOptions{7, false, true});
   EXPECT_EQ(colors[0], MakeColor(255, 255, 255));
   EXPECT_EQ(colors[976], MakeColor(255, 3, 0));
 }
@@ -211,12 +212,14 @@ TEST(IntensityScalingTest, CellColoursAreThePaletteEntriesOfTheIndices) {
 // Switching only "force min. to 0" changes the colours through the next pass alone.
 TEST(IntensityScalingTest, BoxTakesEffectOnlyThroughThePass) {
   SpectrumDataSet ds;
-  FillDataSet(ds, {10, 20, 100, 505, 1000}, {10, 20, 1000}, false);
-  const std::vector<std::uint8_t> checked = ComputePaletteIndices(ds, true);
-  const std::vector<std::uint8_t> unchecked = ComputePaletteIndices(ds, false);
+  FillDataSet(ds, {10, 20, 100, 505, 1000}, {10, 20, 1000});
+  const DisplayOptions box{8, false, true};
+  const DisplayOptions noBox{8, false, false};
+  const std::vector<std::uint8_t> checked = ComputePaletteIndices(ds, box);
+  const std::vector<std::uint8_t> unchecked = ComputePaletteIndices(ds, noBox);
   EXPECT_EQ(checked[0], 0);
   EXPECT_EQ(unchecked[0], 2);
-  EXPECT_EQ(ComputePaletteIndices(ds, true), checked);
+  EXPECT_EQ(ComputePaletteIndices(ds, box), checked);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ inline Stats StatsOf(const std::vector<float>& values) {
 
 // A loaded data set whose cells hold `values` in order (at most 900 x 256), the remaining
 // cells repeating the first value. NHts is 15 where the count allows.
-inline void FillDataSet(SpectrumDataSet& ds, const std::vector<float>& values, Stats stats, bool logScale) {
+inline void FillDataSet(SpectrumDataSet& ds, const std::vector<float>& values, Stats stats) {
   const int needed = static_cast<int>((values.size() + kPointsPerRecord - 1) / kPointsPerRecord);
   int nhts = 50;
   if (needed % 15 == 0 && needed / 15 <= kMaxSets)
@@ -54,7 +54,6 @@ inline void FillDataSet(SpectrumDataSet& ds, const std::vector<float>& values, S
   ds.MinVal = stats.min;
   ds.SecondMinVal = stats.second;
   ds.MaxVal = stats.max;
-  ds.LogScale = logScale;
   ds.FileName = "memory.dat";
 }
 
@@ -64,9 +63,10 @@ inline const char* ModeName(bool logScale, bool forceMinTo0) {
 }
 
 // Every cell of the fast pass equals the reference; reports the first few that do not.
-inline void ExpectSameAsReference(const SpectrumDataSet& ds, bool forceMinTo0,
+inline void ExpectSameAsReference(const SpectrumDataSet& ds, const DisplayOptions& options,
                                   const std::vector<std::uint8_t>& fast) {
-  const ScalingParams p = MakeScalingParams(ds.MinVal, ds.MaxVal, ds.SecondMinVal, ds.LogScale, forceMinTo0);
+  const ScalingParams p =
+      MakeScalingParams(ds.MinVal, ds.MaxVal, ds.SecondMinVal, options.logScale, options.forceMinTo0);
   ASSERT_EQ(fast.size(), static_cast<std::size_t>(ds.NRec) * kPointsPerRecord);
   int mismatches = 0;
   std::ostringstream first;
@@ -82,18 +82,18 @@ inline void ExpectSameAsReference(const SpectrumDataSet& ds, bool forceMinTo0,
               << "]";
     }
   }
-  EXPECT_EQ(mismatches, 0) << ModeName(ds.LogScale, forceMinTo0) << ", MinVal " << ds.MinVal
+  EXPECT_EQ(mismatches, 0) << ModeName(options.logScale, options.forceMinTo0) << ", MinVal " << ds.MinVal
                            << ", SecondMinVal " << ds.SecondMinVal << ", MaxVal " << ds.MaxVal << ":"
                            << first.str();
 }
 
 // Both forms of the pass are checked: the one the viewer uses, and the portable one.
-inline void ExpectSameAsReference(const SpectrumDataSet& ds, bool forceMinTo0) {
+inline void ExpectSameAsReference(const SpectrumDataSet& ds, const DisplayOptions& options) {
   for (const bool portable : {false, true}) {
     SCOPED_TRACE(portable ? "portable form" : "viewer's form");
-    ExpectSameAsReference(ds, forceMinTo0,
-                          portable ? detail::ComputePaletteIndicesPortable(ds, forceMinTo0)
-                                   : ComputePaletteIndices(ds, forceMinTo0));
+    ExpectSameAsReference(ds, options,
+                          portable ? detail::ComputePaletteIndicesPortable(ds, options)
+                                   : ComputePaletteIndices(ds, options));
   }
 }
 

@@ -1,0 +1,62 @@
+#pragma once
+// The spectrum data the windows share: the loaded data set, the record the cross-section looks
+// at (the current record) and the display options. The main window loads and changes it; the
+// cross-section window and the export dialog read it; each change is told by a signal, so that
+// no window reaches into another.
+#include <QObject>
+
+#include "data/display_options.h"
+#include "data/spectrum_dataset.h"
+#include "data/spectrum_reader.h"
+
+namespace orrimap {
+
+class UserMessages;
+
+class SpectrumDocument : public QObject {
+  Q_OBJECT
+ public:
+  explicit SpectrumDocument(QObject* parent = nullptr);
+
+  const SpectrumDataSet& DataSet() const { return ds_; }
+  bool IsLoaded() const { return ds_.IsLoaded(); }
+
+  // Allocates NSets x NHts records for a load (the earlier records released first); refused
+  // as the data set refuses it, the data set then empty and the current record 0.
+  bool Allocate(int nsets, int nhts, UserMessages& messages);
+  // Loads the file into the records just allocated (see LoadSpectrumFile). Afterwards the
+  // current record is 1, but after a file that was not there, when it stays where it was
+  // (brought within 1..NRec).
+  LoadResult Load(const LoadRequest& request, UserMessages& messages, LoadView* view = nullptr);
+  // Frees the records; what the load found stays.
+  void Release();
+  // Takes a data set loaded elsewhere; the current record becomes 1.
+  void Adopt(SpectrumDataSet ds);
+
+  // The record the cross-section window plots: 1..NRec once records are held, 0 before.
+  int CurrentRecord() const { return curRec_; }
+  // Sets it (a record within 1..NRec; anything else is ignored).
+  void SetCurrentRecord(int record);
+
+  // The options the map was last drawn with (colour set and scaling: set by a load and by
+  // Apply), with "force min. to 0" as its box stands now, Apply or not: the cross-section
+  // follows the box at once.
+  const DisplayOptions& Options() const { return options_; }
+  void SetOptions(const DisplayOptions& options);
+  void SetForceMinTo0(bool checked);
+
+ signals:
+  // Records were allocated, loaded, released or adopted.
+  void DataSetChanged();
+  void CurrentRecordChanged(int record);
+  void OptionsChanged(const DisplayOptions& options);
+
+ private:
+  void SetCurRec(int record);
+
+  SpectrumDataSet ds_;
+  int curRec_ = 0;
+  DisplayOptions options_;
+};
+
+}  // namespace orrimap
