@@ -110,8 +110,9 @@ void TMainForm::Build() {
   new FileStepper(this, c_, [this](const QString& file, const QString& place) { LoadFile(file, place); });
   recent_ = new RecentFilesMenu(c_.RecentBtn, [this](const RecentFile& file) { OpenRecentFile(file); });
   follow_ = new FollowNewest(
-      c_.FollowNewestCheckBox, c_.FNameEdit, [this] { return ds_.IsLoaded() ? ds_.FileName : std::string(); },
-      [this](const QString& file, const QString& place) { LoadFile(file, place); });
+      c_, [this] { return ds_.IsLoaded() ? ds_.FileName : std::string(); },
+      [this](const QString& file, const QString& place) { LoadFile(file, place); },
+      [this](const QString& text) { ShowStatus(text, kBlack); });
 }
 
 void TMainForm::UseSettings(std::unique_ptr<QSettings> settings) {
