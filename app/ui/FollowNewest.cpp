@@ -92,8 +92,9 @@ void FollowNewest::Look() {
   const std::optional<SeenFile> newest =
       NewestFile(QFile::encodeName(folder).toStdString(), FilterFor(current.fileName().toStdString()));
   Watch(folder, newest ? QFile::decodeName(newest->path.c_str()) : QString());
-  // As many records as the load will read.
-  const int records = c_.NSetsEdit->Value() * c_.NHtsEdit->Value();
+  // As many records as the load will read. The values as they stand: taking in the typed text
+  // here would rewrite a field the user is typing in.
+  const int records = c_.NSetsEdit->value() * c_.NHtsEdit->value();
   const NewestFileFollower::Decision decision =
       follower_.Look(newest, NewestFileFollower::Clock::now(), static_cast<std::uint64_t>(records));
   if (decision.lookIn) {
