@@ -50,7 +50,8 @@ QWidget* BuildTopBar(MainFormControls& c, QWidget* parent) {
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(6, 4, 6, 4);
   row->setSpacing(4);
-  c.FNameEdit = Named(new QLineEdit(StartFileName(), bar), "FNameEdit", "Specify a data file name to be shown.");
+  c.FNameEdit =
+      Named(new QLineEdit(StartFileName(), bar), "FNameEdit", "Specify a data file name to be shown.");
   c.FileBtn = Named(new QToolButton(bar), "FileBtn", "Press to open a file dialog.");
   c.FileBtn->setIcon(bar->style()->standardIcon(QStyle::SP_DialogOpenButton));
   c.FileBtn->setAutoRaise(true);
