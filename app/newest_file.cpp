@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/spectrum_file.h"
+
 namespace orrimap {
 
 namespace fs = std::filesystem;
@@ -32,7 +34,7 @@ void NewestFileFollower::Start(std::optional<SeenFile> shown) {
 }
 
 NewestFileFollower::Decision NewestFileFollower::Look(const std::optional<SeenFile>& newest,
-                                                      Clock::time_point now) {
+                                                      Clock::time_point now, std::uint64_t records) {
   if (!newest) {
     candidate_.reset();
     return {};
@@ -43,9 +45,14 @@ NewestFileFollower::Decision NewestFileFollower::Look(const std::optional<SeenFi
   }
   if (candidate_ == shown_) return {};
   const Clock::duration unchanged = now - unchangedSince_;
-  if (unchanged < settle_) return {std::nullopt, settle_ - unchanged};
+  if (unchanged < settle_) return {std::nullopt, settle_ - unchanged, std::nullopt};
+  if (!HoldsRecords(candidate_->size, records)) {
+    // Its next write is seen as a change and settles anew.
+    const std::uint64_t whole = candidate_->size / kRecordBytes;
+    return {std::nullopt, std::nullopt, Waiting{candidate_->path, whole, !LayoutOfSize(candidate_->size)}};
+  }
   shown_ = candidate_;
-  return {candidate_->path, std::nullopt};
+  return {candidate_->path, std::nullopt, std::nullopt};
 }
 
 }  // namespace orrimap

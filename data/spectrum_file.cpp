@@ -23,6 +23,17 @@ std::system_error SystemError(int error, const char* what, const std::string& pa
 
 }  // namespace
 
+std::optional<FileLayout> LayoutOfSize(std::uint64_t size) {
+  const std::uint64_t rest = size % kRecordBytes;
+  if (rest != 0 && rest != kHeaderBytes) return std::nullopt;
+  return FileLayout{size / kRecordBytes, rest == kHeaderBytes};
+}
+
+bool HoldsRecords(std::uint64_t size, std::uint64_t count) {
+  const std::optional<FileLayout> layout = LayoutOfSize(size);
+  return layout && layout->records >= count;
+}
+
 void FileHandle::Close() {
   if (fd_ >= 0) ::close(fd_);  // read-only: nothing can be lost by a failing close
   fd_ = -1;

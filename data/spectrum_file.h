@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "data/spectrum_record.h"
@@ -19,6 +20,19 @@ constexpr std::size_t kRecordBytes = sizeof(SpectrumRecord);
 constexpr std::size_t kHeaderBytes = 128;
 // RecInFile is 16 bits wide: no more whole records than this can be counted.
 constexpr std::uint64_t kMaxUnitsCounted = std::numeric_limits<std::uint16_t>::max();
+
+// How the load reads a file of `size` bytes: its whole records, after a header block when the
+// bytes beyond them are exactly kHeaderBytes, with none when there are no such bytes. Any other
+// size is unexpected: nothing.
+struct FileLayout {
+  std::uint64_t records = 0;
+  bool header = false;
+};
+std::optional<FileLayout> LayoutOfSize(std::uint64_t size);
+
+// Whether a file of `size` bytes holds `count` whole records as the load reads them. A file
+// still being written holds fewer, or a record in part.
+bool HoldsRecords(std::uint64_t size, std::uint64_t count);
 
 // Owns one open descriptor; closes it on every way out of the load.
 class FileHandle {

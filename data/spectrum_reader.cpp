@@ -3,6 +3,7 @@
 #include "data/spectrum_reader.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "base/user_messages.h"
@@ -74,20 +75,17 @@ LoadResult LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, Use
   ds.RecInFile = static_cast<std::uint16_t>(units);
   if (view) view->ShowRecInFile(ds.RecInFile);  // shown even when a check below fails
 
-  switch (size % kRecordBytes) {
-    case kHeaderBytes: {
-      unsigned char header[kHeaderBytes];  // not interpreted
-      if (ReadBlock(file, header, sizeof header, name) < sizeof header) {
-        messages.ShowMessage(load_messages::kReadError);
-        return failed;
-      }
-      break;
-    }
-    case 0:
-      break;
-    default:
-      messages.ShowMessage(load_messages::kUnexpectedSize);
+  const std::optional<FileLayout> layout = LayoutOfSize(size);
+  if (!layout) {
+    messages.ShowMessage(load_messages::kUnexpectedSize);
+    return failed;
+  }
+  if (layout->header) {
+    unsigned char header[kHeaderBytes];  // not interpreted
+    if (ReadBlock(file, header, sizeof header, name) < sizeof header) {
+      messages.ShowMessage(load_messages::kReadError);
       return failed;
+    }
   }
   if (ds.NRec > ds.RecInFile) {
     messages.ShowMessage(load_messages::RecordCount(ds.NRec, ds.RecInFile));

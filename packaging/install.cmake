@@ -61,6 +61,14 @@ if(NOT ORRIMAP_GUI)
 endif()
 
 install(TARGETS orrimap RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The viewer starts with the sample: the installed one, found from <prefix>/bin, or, run from
+# this build tree (its window tests too), the one just written (app/start_file.h).
+set_source_files_properties(${CMAKE_SOURCE_DIR}/app/ui/ViewerStartFile.cpp PROPERTIES COMPILE_DEFINITIONS
+  "ORRIMAP_BUILD_TREE=\"${CMAKE_BINARY_DIR}\";ORRIMAP_BUILD_SAMPLE=\"${sample}\"")
+add_dependencies(orrimap orrimap_sample)
+if(TARGET orrimap_gui_app_tests)
+  add_dependencies(orrimap_gui_app_tests orrimap_sample)
+endif()
 install(TARGETS orrimap-render RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/orrimap)
 orrimap_man_page(orrimap orrimap "viewer of spectrum data files as intensity maps")
 

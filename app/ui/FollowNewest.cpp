@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/ui/MainFormControls.h"
+#include "app/ui/SpinEdit.h"
+
 namespace orrimap {
 
 namespace {
@@ -23,18 +26,25 @@ std::optional<SeenFile> OnScreen(const std::string& path) {
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   return SeenFile{path, ec ? 0 : size};
 }
+
+QString WaitingText(const NewestFileFollower::Waiting& w, int records) {
+  const QString name = QFileInfo(QFile::decodeName(w.path.c_str())).fileName();
+  if (w.records < static_cast<std::uint64_t>(records))
+    return QStringLiteral("Waiting for %1: %2 of %3 records.").arg(name).arg(w.records).arg(records);
+  return QStringLiteral("Waiting for %1: %2 records and part of the next.").arg(name).arg(w.records);
+}
 }  // namespace
 
-FollowNewest::FollowNewest(QCheckBox* box, const QLineEdit* fileName, Shown shown, Load load)
-    : QObject(box),
-      box_(box),
-      fileName_(fileName),
+FollowNewest::FollowNewest(const MainFormControls& c, Shown shown, Load load, Tell tell)
+    : QObject(c.FollowNewestCheckBox),
+      c_(c),
       shown_(std::move(shown)),
       load_(std::move(load)),
+      tell_(std::move(tell)),
       watcher_(new QFileSystemWatcher(this)),
       settle_(new QTimer(this)) {
   settle_->setSingleShot(true);
-  connect(box_, &QCheckBox::toggled, this, &FollowNewest::Toggle);
+  connect(c_.FollowNewestCheckBox, &QCheckBox::toggled, this, &FollowNewest::Toggle);
   // A file created, renamed or removed in the folder, or the newest file written to.
   connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &FollowNewest::Look);
   connect(watcher_, &QFileSystemWatcher::fileChanged, this, &FollowNewest::Look);
@@ -72,19 +82,27 @@ void FollowNewest::Watch(const QString& folder, const QString& file) {
 }
 
 void FollowNewest::Look() {
-  if (!box_->isChecked()) return;
+  if (!c_.FollowNewestCheckBox->isChecked()) return;
   if (QApplication::activeModalWidget() != nullptr) {  // a load's message box is waiting
     settle_->start(kBusyRetry);
     return;
   }
-  const QFileInfo current(QDir::fromNativeSeparators(fileName_->text()));
+  const QFileInfo current(QDir::fromNativeSeparators(c_.FNameEdit->text()));
   const QString folder = current.absolutePath();
   const std::optional<SeenFile> newest =
       NewestFile(QFile::encodeName(folder).toStdString(), FilterFor(current.fileName().toStdString()));
   Watch(folder, newest ? QFile::decodeName(newest->path.c_str()) : QString());
-  const NewestFileFollower::Decision decision = follower_.Look(newest, NewestFileFollower::Clock::now());
+  // As many records as the load will read. The values as they stand: taking in the typed text
+  // here would rewrite a field the user is typing in.
+  const int records = c_.NSetsEdit->value() * c_.NHtsEdit->value();
+  const NewestFileFollower::Decision decision =
+      follower_.Look(newest, NewestFileFollower::Clock::now(), static_cast<std::uint64_t>(records));
   if (decision.lookIn) {
     settle_->start(std::chrono::ceil<std::chrono::milliseconds>(*decision.lookIn));
+    return;
+  }
+  if (decision.waiting) {
+    tell_(WaitingText(*decision.waiting, records));
     return;
   }
   if (!decision.load) return;

@@ -14,6 +14,7 @@
 
 #include "app/ui/SpinEdit.h"
 #include "app/ui/StatusLine.h"
+#include "app/ui/ViewerStartFile.h"
 #include "gui/RadioGroup.h"
 #include "map/ui/TMainChart.h"
 
@@ -49,8 +50,8 @@ QWidget* BuildTopBar(MainFormControls& c, QWidget* parent) {
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(6, 4, 6, 4);
   row->setSpacing(4);
-  c.FNameEdit = Named(new QLineEdit(QString::fromLatin1(main_form_texts::kStartFileName), bar), "FNameEdit",
-                      "Specify a data file name to be shown.");
+  c.FNameEdit =
+      Named(new QLineEdit(StartFileName(), bar), "FNameEdit", "Specify a data file name to be shown.");
   c.FileBtn = Named(new QToolButton(bar), "FileBtn", "Press to open a file dialog.");
   c.FileBtn->setIcon(bar->style()->standardIcon(QStyle::SP_DialogOpenButton));
   c.FileBtn->setAutoRaise(true);

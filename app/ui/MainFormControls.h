@@ -55,7 +55,6 @@ MainFormControls BuildMainFormControls(QMainWindow* window, TMainChart* chart);
 namespace main_form_texts {
 inline const char* const kCaption = "ORRIMAP (Pelorin experiment spectrum data viewer)";
 inline const char* const kStartStatus = "Select a filename then press Load/Disp button.";
-inline const char* const kStartFileName = "e:\\tolva\\kemro.tl";
 }  // namespace main_form_texts
 
 }  // namespace orrimap

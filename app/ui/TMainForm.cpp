@@ -30,6 +30,7 @@
 #include "app/ui/StatusLine.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/ViewerSettings.h"
+#include "app/ui/ViewerStartFile.h"
 #include "data/number_format.h"
 #include "gui/RadioGroup.h"
 #include "map/ui/MapOperations.h"
@@ -46,9 +47,6 @@ const QColor kBlue(0, 0, 255);
 const QColor kGreen(0, 128, 0);
 const QColor kLime(0, 255, 0);
 const QColor kRed(255, 0, 0);
-
-// Where the file dialog starts: the data folder where it exists, else the current folder.
-const char* const kDataFolder = "e:\\tolva";
 
 // "Ready.", and after a load the file's place in its folder and how many negative values it held.
 QString ReadyText(const QString& place, int negatives) {
@@ -109,9 +107,9 @@ void TMainForm::Build() {
   new FileStepper(this, c_, [this](const QString& file, const QString& place) { LoadFile(file, place); });
   recent_ = new RecentFilesMenu(c_.RecentBtn, [this](const RecentFile& file) { OpenRecentFile(file); });
   follow_ = new FollowNewest(
-      c_.FollowNewestCheckBox, c_.FNameEdit,
-      [this] { return DataSet().IsLoaded() ? DataSet().FileName : std::string(); },
-      [this](const QString& file, const QString& place) { LoadFile(file, place); });
+      c_, [this] { return DataSet().IsLoaded() ? DataSet().FileName : std::string(); },
+      [this](const QString& file, const QString& place) { LoadFile(file, place); },
+      [this](const QString& text) { ShowStatus(text, kBlack); });
 }
 
 void TMainForm::UseSettings(std::unique_ptr<QSettings> settings) {
@@ -267,7 +265,8 @@ void TMainForm::dropEvent(QDropEvent* event) {
 // --- Commands ---
 
 QString TMainForm::DialogStartFolder() const {
-  for (const QString& folder : {dialogFolder_, QString::fromLatin1(kDataFolder)})
+  // Where it last chose a file, else the start file's folder, else the current one: the first that exists.
+  for (const QString& folder : {dialogFolder_, StartFolder()})
     if (!folder.isEmpty() && QDir(folder).exists()) return folder;
   return QDir::currentPath();
 }

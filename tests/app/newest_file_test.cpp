@@ -47,57 +47,99 @@ TEST_F(NewestFileTest, NoneInAnEmptyOrMissingFolder) {
   EXPECT_FALSE(NewestFile(dir_.File("missing"), FileFilter::AllFiles).has_value());
 }
 
-TEST(NewestFileFollower, LoadsAFileOnceItsSizeHasSettled) {
+TEST(NewestFileFollower, LoadsAFileOnceItsSizeHasSettledAndItHoldsTheRecords) {
   using Ms = std::chrono::milliseconds;
+  using Waiting = NewestFileFollower::Waiting;
   struct Look {
-    int at;                        // ms after the start
-    std::optional<SeenFile> seen;  // the folder's newest file then
-    const char* load;              // the file to load, or nullptr
-    int lookIn;                    // ms to the next look, or -1 for none
+    int at;                          // ms after the start
+    std::optional<SeenFile> seen;    // the folder's newest file then
+    const char* load;                // the file to load, or nullptr
+    int lookIn;                      // ms to the next look, or -1 for none
+    std::optional<Waiting> waiting;  // a settled file still being written
   };
   struct Case {
     const char* name;
     std::optional<SeenFile> shown;
+    int records;  // NSET x NHTS
     std::vector<Look> looks;
   };
-  const SeenFile a100{"d/a.tl", 100};
+  constexpr std::uintmax_t kRec = 1024;
+  const std::nullopt_t none = std::nullopt;
+  const SeenFile a{"d/a.tl", 2 * kRec};
   const SeenFile b0{"d/b.tl", 0};
-  const SeenFile b1024{"d/b.tl", 1024};
-  const SeenFile b2048{"d/b.tl", 2048};
+  const SeenFile b1{"d/b.tl", kRec};
+  const SeenFile b2{"d/b.tl", 2 * kRec};
+  const SeenFile bHalf{"d/b.tl", 10 * kRec};  // 10 of 20 records
+  const SeenFile b20{"d/b.tl", 20 * kRec};
+  const SeenFile c20{"d/c.tl", 20 * kRec};
   const Case cases[] = {
       {"the file on screen is the newest: nothing to do",
-       a100,
-       {{0, a100, nullptr, -1}, {5000, a100, nullptr, -1}}},
-      {"an empty folder", std::nullopt, {{0, std::nullopt, nullptr, -1}}},
+       a,
+       2,
+       {{0, a, nullptr, -1, none}, {5000, a, nullptr, -1, none}}},
+      {"an empty folder", none, 2, {{0, none, nullptr, -1, none}}},
       {"a new file, still for the settling time, loads once",
-       a100,
-       {{0, b1024, nullptr, 1000},
-        {400, b1024, nullptr, 600},
-        {999, b1024, nullptr, 1},
-        {1000, b1024, "d/b.tl", -1},
-        {3000, b1024, nullptr, -1}}},
+       a,
+       1,
+       {{0, b1, nullptr, 1000, none},
+        {400, b1, nullptr, 600, none},
+        {999, b1, nullptr, 1, none},
+        {1000, b1, "d/b.tl", -1, none},
+        {3000, b1, nullptr, -1, none}}},
       {"a file growing in steps loads only once it stops",
-       a100,
-       {{0, b0, nullptr, 1000},
-        {700, b1024, nullptr, 1000},
-        {1400, b2048, nullptr, 1000},
-        {2399, b2048, nullptr, 1},
-        {2400, b2048, "d/b.tl", -1}}},
+       a,
+       2,
+       {{0, b0, nullptr, 1000, none},
+        {700, b1, nullptr, 1000, none},
+        {1400, b2, nullptr, 1000, none},
+        {2399, b2, nullptr, 1, none},
+        {2400, b2, "d/b.tl", -1, none}}},
       {"a file that grows after its load loads again once settled",
-       a100,
-       {{0, b1024, nullptr, 1000},
-        {1000, b1024, "d/b.tl", -1},
-        {1500, b2048, nullptr, 1000},
-        {2500, b2048, "d/b.tl", -1}}},
+       a,
+       1,
+       {{0, b1, nullptr, 1000, none},
+        {1000, b1, "d/b.tl", -1, none},
+        {1500, b2, nullptr, 1000, none},
+        {2500, b2, "d/b.tl", -1, none}}},
       {"nothing shown yet: the newest file loads once settled",
-       std::nullopt,
-       {{0, a100, nullptr, 1000}, {1000, a100, "d/a.tl", -1}}},
+       none,
+       2,
+       {{0, a, nullptr, 1000, none}, {1000, a, "d/a.tl", -1, none}}},
       {"a newest file that vanishes starts its settling anew when back",
-       a100,
-       {{0, b1024, nullptr, 1000},
-        {900, std::nullopt, nullptr, -1},
-        {1000, b1024, nullptr, 1000},
-        {2000, b1024, "d/b.tl", -1}}},
+       a,
+       1,
+       {{0, b1, nullptr, 1000, none},
+        {900, none, nullptr, -1, none},
+        {1000, b1, nullptr, 1000, none},
+        {2000, b1, "d/b.tl", -1, none}}},
+      {"a writer pausing longer than the settling time: waited for, loaded once complete",
+       a,
+       20,
+       {{0, bHalf, nullptr, 1000, none},
+        {1000, bHalf, nullptr, -1, Waiting{"d/b.tl", 10, false}},
+        {1600, b20, nullptr, 1000, none},
+        {2600, b20, "d/b.tl", -1, none}}},
+      {"a pause inside a record",
+       a,
+       20,
+       {{0, SeenFile{"d/b.tl", 10 * kRec + 500}, nullptr, 1000, none},
+        {1000, SeenFile{"d/b.tl", 10 * kRec + 500}, nullptr, -1, Waiting{"d/b.tl", 10, true}}}},
+      {"the file on screen grows by part of a record: waited for, not loaded",
+       b20,
+       20,
+       {{0, SeenFile{"d/b.tl", 20 * kRec + 1}, nullptr, 1000, none},
+        {1000, SeenFile{"d/b.tl", 20 * kRec + 1}, nullptr, -1, Waiting{"d/b.tl", 20, true}}}},
+      {"a file that stays incomplete is passed over for a newer one",
+       a,
+       20,
+       {{0, bHalf, nullptr, 1000, none},
+        {1000, bHalf, nullptr, -1, Waiting{"d/b.tl", 10, false}},
+        {5000, c20, nullptr, 1000, none},
+        {6000, c20, "d/c.tl", -1, none}}},
+      {"more records than a load reads: loaded",
+       a,
+       10,
+       {{0, b20, nullptr, 1000, none}, {1000, b20, "d/b.tl", -1, none}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,9 +148,11 @@ TEST(NewestFileFollower, LoadsAFileOnceItsSizeHasSettled) {
     const NewestFileFollower::Clock::time_point start{};
     for (const Look& look : c.looks) {
       SCOPED_TRACE(look.at);
-      const NewestFileFollower::Decision d = follower.Look(look.seen, start + Ms(look.at));
+      const NewestFileFollower::Decision d =
+          follower.Look(look.seen, start + Ms(look.at), static_cast<std::uint64_t>(c.records));
       EXPECT_EQ(d.load.value_or(""), look.load ? look.load : "");
       EXPECT_EQ(d.lookIn ? std::chrono::duration_cast<Ms>(*d.lookIn).count() : -1, look.lookIn);
+      EXPECT_EQ(d.waiting, look.waiting);
     }
   }
 }

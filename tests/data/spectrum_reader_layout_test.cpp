@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/load_messages.h"
+#include "data/spectrum_file.h"
 #include "data/spectrum_reader.h"
 #include "spectrum_fixture.h"
 
@@ -50,6 +51,8 @@ TEST(SpectrumReaderLayout, FileSizeDecidesHeaderAndRecordCount) {
     LoadEvents events;
     const bool loaded = testing::Load(ds, file, events);
     EXPECT_EQ(ds.RecInFile, c.recInFile);
+    // The size rule on its own (what following a file still being written asks) agrees.
+    EXPECT_EQ(HoldsRecords(c.size, 2), c.message.empty());
     if (c.message.empty()) {
       EXPECT_TRUE(loaded);
       EXPECT_EQ(events.events,

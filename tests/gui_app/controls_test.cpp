@@ -66,7 +66,7 @@ TEST_F(Controls, EveryControlWithItsTextHintAndState) {
     bool readOnlyDisabled;
   };
   const Case cases[] = {
-      {"FNameEdit", "e:\\tolva\\kemro.tl", "Specify a data file name to be shown. (Enter: Load/Disp)", false},
+      {"FNameEdit", nullptr, "Specify a data file name to be shown. (Enter: Load/Disp)", false},
       {"FileBtn", nullptr, "Press to open a file dialog. (Ctrl+O)", false},
       {"NRecEdit", "255", "# of heights(recs)=NSET*NHTS", false},
       {"LoadBtn", "Load/Disp", "Press to load & show the data file. (Enter)", false},

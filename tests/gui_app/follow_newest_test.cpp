@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 
 #include "app/ui/FollowNewest.h"
+#include "data/load_messages.h"
 #include "gui_app/main_form_fixture.h"
 
 namespace orrimap::gui_test {
@@ -42,7 +43,58 @@ class FollowNewestTest : public MainFormTest {
     while (Data().FileName != file && waited.elapsed() < 5000) QTest::qWait(10);
     return Data().FileName == file;
   }
+  // Runs the event loop until the status line shows `text` or five seconds have passed.
+  bool WaitForStatus(const QString& text) {
+    QElapsedTimer waited;
+    waited.start();
+    while (C().StatusBar->Text() != text && waited.elapsed() < 5000) QTest::qWait(10);
+    return C().StatusBar->Text() == text;
+  }
 };
+
+// A recorder pausing longer than the settling time in the middle of a record: 10 whole records
+// of the 20 to load, and part of the 11th.
+constexpr std::size_t kPausedAt = 10 * 1024 + 500;
+constexpr std::chrono::milliseconds kShortSettle{200};
+
+TEST_F(FollowNewestTest, AFileStillBeingWrittenIsWaitedForWithoutAMessageBoxAndLoadsOnceComplete) {
+  form_->Follower().SetSettleInterval(kShortSettle);
+  C().FollowNewestCheckBox->setChecked(true);
+  const std::vector<std::uint8_t> bytes = Bytes(2.0f);
+  WritePart("b.tl", bytes, kPausedAt);
+  ASSERT_TRUE(WaitForStatus(QStringLiteral("Waiting for b.tl: 10 of 20 records.")));
+  EXPECT_TRUE(messages_.messages.empty()) << messages_.messages.front();
+  EXPECT_EQ(Data().FileName, dir_.File("a.tl"));
+  EXPECT_EQ(C().FNameEdit->text().toStdString(), dir_.File("a.tl")) << "the field still names the map's file";
+
+  WritePart("b.tl", bytes, bytes.size());
+  ASSERT_TRUE(WaitForLoadOf(dir_.File("b.tl")));
+  EXPECT_TRUE(WaitForStatus(QStringLiteral("Ready. Followed to the newest file, b.tl.")));
+  EXPECT_EQ(Data().Value(20, 256), 2.0f);
+  EXPECT_TRUE(messages_.messages.empty());
+  EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(FollowNewestTest, ANewerFilePassesOverOneThatStaysIncomplete) {
+  form_->Follower().SetSettleInterval(kShortSettle);
+  C().FollowNewestCheckBox->setChecked(true);
+  WritePart("b.tl", Bytes(2.0f), kPausedAt);
+  ASSERT_TRUE(WaitForStatus(QStringLiteral("Waiting for b.tl: 10 of 20 records.")));
+  WritePart("c.tl", Bytes(4.0f), 20 * 1024);
+  ASSERT_TRUE(WaitForLoadOf(dir_.File("c.tl")));
+  EXPECT_EQ(Data().Value(1, 1), 4.0f);
+  EXPECT_TRUE(messages_.messages.empty());
+}
+
+TEST_F(FollowNewestTest, LoadDispOnAFileStillBeingWrittenKeepsItsMessageBox) {
+  form_->Follower().SetSettleInterval(kShortSettle);
+  C().FollowNewestCheckBox->setChecked(true);
+  WritePart("b.tl", Bytes(2.0f), kPausedAt);
+  ASSERT_TRUE(WaitForStatus(QStringLiteral("Waiting for b.tl: 10 of 20 records.")));
+  C().FNameEdit->setText(QString::fromStdString(dir_.File("b.tl")));
+  QTest::mouseClick(C().LoadBtn, Qt::LeftButton);
+  EXPECT_EQ(messages_.messages, (std::vector<std::string>{load_messages::kUnexpectedSize}));
+}
 
 TEST_F(FollowNewestTest, AFileGrowingInStepsLoadsOnlyOnceItHasSettled) {
   C().FollowNewestCheckBox->setChecked(true);
