@@ -13,7 +13,7 @@
 #include "export/ascii_layout.h"
 #include "export/export_file.h"
 #include "export/export_number.h"
-#include "tests/support/synthetic_data_set.h"
+#include "tests/data_support/synthetic_data_set.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

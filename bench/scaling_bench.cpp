@@ -9,7 +9,7 @@
 #include "data/spectrum_dataset.h"
 #include "map/intensity_scaling.h"
 #include "map/palette.h"
-#include "tests/support/synthetic_data_set.h"
+#include "tests/data_support/synthetic_data_set.h"
 
 namespace {
 

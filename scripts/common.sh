@@ -11,6 +11,11 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   fonts-liberation fonts-dejavu-core fonts-vlgothic
   help2man librsvg2-bin gzip)
 
+# The one clang-format the tree follows (scripts/format, and scripts/test's check): Debian 12's.
+FORMAT_PACKAGES=(clang-format-14)
+# The locale data scripts/test makes a locale with a decimal comma from (de_DE.UTF-8), for the
+# test that such a locale does not leak into the number formats.
+TEST_PACKAGES=(locales)
 # What scripts/test checks the installed desktop files with, and what scripts/package needs.
 CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info)
 PACKAGE_PACKAGES=(dpkg-dev file)

@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-#include "tests/support/spectrum_files.h"
+#include "tests/support/whole_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_targets.h"
 

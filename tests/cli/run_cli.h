@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/spectrum_files.h"
+#include "tests/data_support/spectrum_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace orrimap::cli_test {

@@ -72,7 +72,8 @@ TEST(FormatGeneral15, WritesTheWidenedValueWithFifteenDigits) {
 }
 
 // A GUI toolkit sets the C locale from the environment; a locale with a decimal comma must
-// not leak into the texts, whose separator is the caller's choice.
+// not leak into the texts, whose separator is the caller's choice. scripts/test makes
+// de_DE.UTF-8 where it is missing; without any of these the test fails rather than pass unseen.
 TEST(NumberFormat, CLocaleDecimalCommaDoesNotLeakIntoTheTexts) {
   const char* locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"};
   std::string saved = std::setlocale(LC_NUMERIC, nullptr);
@@ -87,7 +88,8 @@ TEST(NumberFormat, CLocaleDecimalCommaDoesNotLeakIntoTheTexts) {
   const std::string scientific = FormatScientific5(-2.5L);
   const DecimalDigits digits = RoundToSignificant(1234565.0L, 6);
   std::setlocale(LC_NUMERIC, saved.c_str());
-  if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  ASSERT_TRUE(comma) << "no locale with a decimal comma is installed; make one with "
+                        "localedef -i de_DE -f UTF-8 de_DE.UTF-8 (Debian's locales package)";
   EXPECT_EQ(general, "2.5");
   EXPECT_EQ(scientific, "-2.5000E+00");
   EXPECT_EQ(digits.digits, "123457");

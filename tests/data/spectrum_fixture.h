@@ -11,7 +11,7 @@
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 #include "data/spectrum_reader.h"
-#include "tests/support/spectrum_files.h"
+#include "tests/data_support/spectrum_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace orrimap::testing {

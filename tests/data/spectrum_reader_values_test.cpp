@@ -8,7 +8,7 @@
 #include "data/spectrum_reader.h"
 #include "data/spectrum_statistics.h"
 #include "spectrum_fixture.h"
-#include "tests/support/random.h"
+#include "tests/data_support/random.h"
 
 namespace orrimap {
 namespace {

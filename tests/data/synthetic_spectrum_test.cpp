@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "tests/support/spectrum_files.h"
+#include "tests/data_support/spectrum_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace orrimap {

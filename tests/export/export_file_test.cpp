@@ -17,7 +17,7 @@
 #include "export/export_file.h"
 #include "export/export_messages.h"
 #include "export/export_test_support.h"
-#include "tests/support/spectrum_files.h"
+#include "tests/data_support/spectrum_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_targets.h"
 
@@ -39,27 +39,41 @@ int OpenDescriptors() {
   return n;
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+// Record r holds r at points 2 to 255, r + 0.5 at point 1 and 100 r at point 256: a field out of
+// place, from another record, or not less the minimum shows.
+float MarkedEnds(int r, int p) {
+  const float value = static_cast<float>(r);
+  return p == 1 ? value + 0.5f : p == 256 ? 100.0f * value : value;
+}
+
+// Set 2 of 3 sets of 2 heights of MarkedEnds (records 3 and 4) as the export writes it, raw with
+// force min. to 0: each value less the minimum, 1. Fields of 15 characters, lines end in CR LF.
+// "Row": a line per record, points 1 to 256.
+const std::string kRowFile = "  2.50000E+0000" + Repeated("  2.00000E+0000", 254) + "  2.99000E+0002\r\n" +
+                             "  3.50000E+0000" + Repeated("  3.00000E+0000", 254) + "  3.99000E+0002\r\n";
+// "Column": a line per point, records 3 and 4.
+const std::string kColumnFile = "  2.50000E+0000  3.50000E+0000\r\n" +
+                                Repeated("  2.00000E+0000  3.00000E+0000\r\n", 254) +
+                                "  2.99000E+0002  3.99000E+0002\r\n";
+
 class ExportAsciiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Fill(ds_, 15, 15, Tagged);
+    Fill(ds_, 3, 2, MarkedEnds);
     options_.SaveFileName = (dir_ / "run1.ASC").string();
     options_.Region = TSaveRegion::srOneSet;
-    options_.SetNo = 3;
+    options_.SetNo = 2;
     options_.Normalized = false;
   }
 
   // The text the export should write for the current options.
-  std::string Expected() {
-    StringSink out;
-    RecordRange range = GetRecordRange(options_, ds_.NHts, ds_.NRec);
-    long double divisor = Divisor(options_, ds_.MinVal, ds_.MaxVal);
-    if (options_.ByRow)
-      WriteRows(out, ds_, range, divisor, options_);
-    else
-      WriteColumns(out, ds_, range, divisor, options_);
-    return out.text;
-  }
+  std::string Expected() const { return options_.ByRow ? kRowFile : kColumnFile; }
 
   test_support::TempDir dir_{"orrimap-export"};
   SpectrumDataSet ds_;
@@ -77,7 +91,7 @@ TEST_F(ExportAsciiTest, WritesANewFileWithoutAsking) {
   }
   EXPECT_TRUE(messages_.questions.empty());
   EXPECT_TRUE(messages_.messages.empty());
-  EXPECT_EQ(fs::file_size(dir_ / "column.ASC"), 58112u);
+  EXPECT_EQ(fs::file_size(dir_ / "column.ASC"), 256u * (2 * 15 + 2));
 }
 
 TEST_F(ExportAsciiTest, NothingLoadedWritesNothing) {
@@ -284,9 +298,9 @@ TEST_F(ExportAsciiTest, NoRightToWriteKeepsTheFile) {
 TEST_F(ExportAsciiTest, WriteFailurePartWayLeavesNoFile) {
   Fill(ds_, 50, 18, Tagged);
   options_.Region = TSaveRegion::srAllData;
-  const std::string expected = Expected();
+  const rlim_t bytes = 900 * 3842;  // 900 lines of 256 fields and CR LF
   const rlim_t limit = 2 * 1024 * 1024 + 12345;
-  ASSERT_GT(expected.size(), limit);
+  ASSERT_GT(bytes, limit);
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "export/export_number.h"
-#include "tests/support/random.h"
+#include "tests/data_support/random.h"
 
 namespace orrimap {
 namespace {

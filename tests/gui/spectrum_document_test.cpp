@@ -8,7 +8,7 @@
 
 #include "base/user_messages.h"
 #include "gui/SpectrumDocument.h"
-#include "tests/support/spectrum_files.h"
+#include "tests/data_support/spectrum_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace orrimap {

@@ -17,7 +17,7 @@
 #include "app/ui/TMainForm.h"
 #include "base/user_messages.h"
 #include "gui/RadioGroup.h"
-#include "gui_map/gui_fixture.h"
+#include "gui_support/gui_fixture.h"
 #include "map/ui/MapPlottable.h"
 
 namespace orrimap::gui_test {

@@ -11,7 +11,7 @@
 #include "app/ui/SpinEdit.h"
 #include "app/ui/ViewerWindows.h"
 #include "base/user_messages.h"
-#include "gui_map/gui_fixture.h"
+#include "gui_support/gui_fixture.h"
 
 namespace orrimap::gui_test {
 namespace {

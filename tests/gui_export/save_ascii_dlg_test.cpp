@@ -24,7 +24,7 @@
 #include "gui/RadioGroup.h"
 #include "export/ui/TSaveAsciiDlg.h"
 #include "gui_support/test_document.h"
-#include "tests/support/spectrum_files.h"
+#include "tests/data_support/spectrum_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_targets.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "gui/chart_pictures.h"
-#include "gui_map/gui_fixture.h"
+#include "gui_support/gui_fixture.h"
 #include "map/colorbar_geometry.h"
 #include "tests/support/write_targets.h"
 

@@ -14,7 +14,7 @@
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 #include "data/spectrum_reader.h"
-#include "gui_map/gui_fixture.h"
+#include "gui_support/gui_fixture.h"
 #include "map/colorbar_geometry.h"
 #include "map/ui/MapPicture.h"
 #include "tests/support/write_targets.h"

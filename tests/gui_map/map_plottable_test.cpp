@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <cmath>
 
-#include "gui_map/gui_fixture.h"
+#include "gui_support/gui_fixture.h"
 #include "map/ui/MapPlottable.h"
 
 namespace orrimap::gui_test {

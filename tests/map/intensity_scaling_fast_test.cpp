@@ -12,7 +12,7 @@
 
 #include "map/intensity_scaling.h"
 #include "scaling_fixture.h"
-#include "tests/support/random.h"
+#include "tests/data_support/random.h"
 
 namespace orrimap {
 namespace {

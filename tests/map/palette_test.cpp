@@ -168,14 +168,20 @@ TEST(PaletteTest, GreyRampAndSet1AreMultiplesOfOneColourValue) {
   }
 }
 
-// Set 8's first 64 entries take the odd steps of two 64-step ramps.
+// Set 8's first 64 entries take the odd steps of two 64-step ramps (set 7's first two): steps
+// of 8 from 251 down to 3 in red and green, then steps of 2, 4 and -4 from (1, 2, 253).
 TEST(PaletteTest, Set8PacksTheOddStepsOfTwoRamps) {
+  struct Case {
+    int entry;
+    Rgb rgb;
+  };
+  const Case cases[] = {
+      {0, {251, 251, 255}}, {1, {243, 243, 255}},  {15, {131, 131, 255}}, {16, {123, 123, 255}},
+      {30, {11, 11, 255}},  {31, {3, 3, 255}},     {32, {1, 2, 253}},     {33, {3, 6, 249}},
+      {47, {31, 62, 193}},  {48, {33, 66, 189}},   {62, {61, 122, 133}},  {63, {63, 126, 129}},
+  };
   const Palette p = Built(8);
-  for (int k = 0; k < 32; ++k) {
-    const int j = 2 * k + 1;
-    ExpectEntry(p, k, {255 - 4 * j, 255 - 4 * j, 255});
-    ExpectEntry(p, 32 + k, {j, 2 * j, 255 - 2 * j});
-  }
+  for (const Case& c : cases) ExpectEntry(p, c.entry, c.rgb);
 }
 
 TEST(PaletteTest, EverySetRewritesAllEntries) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/random.h"
-#include "tests/support/spectrum_files.h"
+#include "tests/data_support/random.h"
+#include "tests/data_support/spectrum_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace orrimap::test_support {

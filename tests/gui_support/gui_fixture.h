@@ -16,7 +16,7 @@
 #include "map/palette.h"
 #include "map/ui/MapPlottable.h"
 #include "map/ui/TMainChart.h"
-#include "tests/support/spectrum_files.h"
+#include "tests/data_support/spectrum_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace orrimap::gui_test {

@@ -1,4 +1,4 @@
-#include "tests/support/synthetic_data_set.h"
+#include "tests/data_support/synthetic_data_set.h"
 
 #include <stdexcept>
 

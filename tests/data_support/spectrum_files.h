@@ -1,15 +1,14 @@
 #pragma once
-// Spectrum files built by the test from their values, and plain files written and read back
-// whole. The bytes come from the core's own writer (data/spectrum_bytes.h).
+// Spectrum files built by the test from their values; the bytes come from the core's own writer
+// (data/spectrum_bytes.h). Plain files written and read back whole come with them.
 #include <bit>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/whole_files.h"
 
 namespace orrimap::test_support {
 
@@ -49,12 +48,5 @@ std::vector<std::uint8_t> SpectrumBytes(int records, float fill, const std::vect
 std::string WriteSpectrum(const TempDir& dir, const std::string& name, const SpectrumFileContent& content);
 // A file of `size` bytes, all zero (0.0 as data), as `name` in `dir`; returns its full name.
 std::string WriteZeros(const TempDir& dir, const std::string& name, std::uintmax_t size);
-
-// Whole files, replaced when they exist; a failure to write throws std::runtime_error.
-void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
-void WriteText(const std::filesystem::path& path, std::string_view text);
-// Everything in the file; empty when it cannot be read.
-std::string ReadText(const std::filesystem::path& path);
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
 
 }  // namespace orrimap::test_support
