@@ -3,9 +3,9 @@
 #include "data/spectrum_reader.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 
+#include "base/file_names.h"
 #include "base/user_messages.h"
 #include "data/load_messages.h"
 #include "data/number_format.h"
@@ -42,15 +42,6 @@ class FailedLoadGuard {
   bool keepCurRec_ = false;
   bool succeeded_ = false;
 };
-
-// The name the data set keeps and the windows show: the full path, tidied as text only (symbolic
-// links stay as the user named them). Best effort: where the current directory's own name
-// cannot be had, the name as given.
-std::string ShownName(const std::string& name) {
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(name, ec);
-  return ec ? name : full.lexically_normal().string();
-}
 
 }  // namespace
 
@@ -133,7 +124,7 @@ bool LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessa
   // Second pass.
   ds.SecondMinVal = SecondMinimum(values, total, ds.MinVal);
 
-  ds.FileName = ShownName(name);
+  ds.FileName = FullPath(name);  // the name the data set keeps and the windows show
   ds.CurRec = 1;
   guard.Succeeded();
   return true;
