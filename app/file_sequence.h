@@ -10,8 +10,8 @@ namespace orrimap {
 // The file dialog's filters: "tolva file" (*.tl) and all files.
 enum class FileFilter { TolvaFiles, AllFiles };
 
-// The filter under which the file dialog lists `fileName`: TolvaFiles for a name ending in
-// ".tl" (in any case), AllFiles for any other.
+// The filter under which the file dialog lists `fileName`: TolvaFiles for a name whose
+// extension is ".tl" (in any case; base/file_names.h), AllFiles for any other.
 FileFilter FilterFor(const std::string& fileName);
 
 // Names (not paths) of the regular files in `folder` that pass `filter`, sorted by name

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/file_names.h"
+
 namespace orrimap {
 
 namespace {
@@ -25,17 +27,6 @@ constexpr const char* kRandomPart = "XXXXXX";
 
 std::system_error SystemFailure(int error, const std::string& name) {
   return std::system_error(error, std::generic_category(), CannotWrite(name));
-}
-
-// The folder part of a name, with its final slash; empty for a name without one.
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string LastPartOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string ReadLink(const std::string& path, std::size_t sizeHint) {
@@ -60,7 +51,7 @@ std::string ResolveLinks(const std::string& target) {
     struct stat st {};
     if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
     const std::string link = ReadLink(current, static_cast<std::size_t>(st.st_size));
-    current = !link.empty() && link[0] == '/' ? link : FolderOf(current) + link;
+    current = !link.empty() && link[0] == '/' ? link : std::string(FolderOf(current)) + link;
   }
   throw SystemFailure(ELOOP, target);
 }
@@ -90,7 +81,7 @@ mode_t NewFileMode() {
 // Makes a completed rename last: the folder's entry is flushed too. Where the system refuses,
 // the file is in place all the same, so nothing is reported.
 void SyncFolder(const std::string& path) {
-  const std::string folder = FolderOf(path);
+  const std::string folder(FolderOf(path));
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
@@ -112,7 +103,16 @@ int Rename(const std::string& from, const std::string& to, bool replaceExisting)
 
 std::string CannotWrite(const std::string& name) { return "Cannot write \"" + name + "\""; }
 
-void CheckOutputTarget(const std::string& target, const std::vector<std::string>& inputs) {
+OutputExists::OutputExists(const std::string& target)
+    : std::system_error(EEXIST, std::generic_category(), CannotWrite(target)), target_(target) {}
+
+bool OutputTargetExists(const std::string& target) {
+  struct stat st {};
+  return !target.empty() && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void CheckOutputTarget(const std::string& target, const std::vector<std::string>& inputs,
+                       WhenExists whenExists) {
   struct stat out {};
   if (::stat(target.c_str(), &out) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return;  // to be created; the creation tells the rest
@@ -128,22 +128,24 @@ void CheckOutputTarget(const std::string& target, const std::vector<std::string>
       throw OutputRefused(CannotWrite(target) + ": it is the same file as the input \"" + input +
                           "\"; nothing written.");
   }
+  if (whenExists == WhenExists::Refuse) throw OutputExists(target);
 }
 
-SafeFileWriter::SafeFileWriter(const std::string& target, const std::vector<std::string>& inputs)
-    : target_(target) {
+SafeFileWriter::SafeFileWriter(const std::string& target, const std::vector<std::string>& inputs,
+                               WhenExists whenExists)
+    : target_(target), whenExists_(whenExists) {
   if (target.empty()) throw SystemFailure(ENOENT, target);
-  CheckOutputTarget(target, inputs);
+  CheckOutputTarget(target, inputs, whenExists);
   resolved_ = ResolveLinks(target);
   // Replacing a file is writing it: a file the user may not write is kept (the folder alone
   // would allow the rename).
   if (::faccessat(AT_FDCWD, resolved_.c_str(), F_OK, AT_EACCESS) == 0 &&
       ::faccessat(AT_FDCWD, resolved_.c_str(), W_OK, AT_EACCESS) != 0)
     throw SystemFailure(errno, target);
-  std::string last = LastPartOf(resolved_);
+  std::string last(LastPartOf(resolved_));
   if (last.size() > kNameKept) last.erase(0, last.size() - kNameKept);
   const std::string suffix = "-" + last;
-  std::string pattern = FolderOf(resolved_) + kTemporaryPrefix + kRandomPart + suffix;
+  std::string pattern = std::string(FolderOf(resolved_)) + kTemporaryPrefix + kRandomPart + suffix;
   fd_ = ::mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
   if (fd_ < 0) throw SystemFailure(errno, target);
   temporary_ = pattern;
@@ -163,7 +165,7 @@ void SafeFileWriter::Fail(int error) {
   throw SystemFailure(error != 0 ? error : EIO, target_);
 }
 
-void SafeFileWriter::Commit(bool replaceExisting) {
+void SafeFileWriter::Commit() {
   if (temporary_.empty()) throw std::logic_error("SafeFileWriter::Commit: nothing to commit");
   // A library that wrote by name may have made a new file of that name: flush what the name holds.
   struct stat written {};
@@ -187,7 +189,13 @@ void SafeFileWriter::Commit(bool replaceExisting) {
   fd_ = -1;
   if (::close(fd) != 0 && errno != EINTR) Fail(errno);
 
-  if (Rename(temporary_, resolved_, replaceExisting) != 0) Fail(errno);
+  if (Rename(temporary_, resolved_, whenExists_ == WhenExists::Replace) != 0) {
+    if (errno == EEXIST && whenExists_ == WhenExists::Refuse) {
+      Discard();
+      throw OutputExists(target_);
+    }
+    Fail(errno);
+  }
   temporary_.clear();
   SyncFolder(resolved_);
 }

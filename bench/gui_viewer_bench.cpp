@@ -48,7 +48,7 @@ QString File900() {
     SynthOptions o;
     o.nsets = 30;
     o.nhts = 30;
-    WriteSyntheticSpectrumFile(p, o, true);
+    WriteSyntheticSpectrumFile(p, o, orrimap::WhenExists::Replace);
     return QString::fromStdString(p);
   }();
   return path;

@@ -33,9 +33,9 @@ FileResult FailureOf(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const std::exception& e) {
-    result.messages.push_back(MessageOnOneLine(std::string("Error: ") + e.what()));
+    result.messages.push_back(MessageOnOneLine(FailureText(e)));
   } catch (...) {
-    result.messages.emplace_back("Error: unknown failure");
+    result.messages.push_back(ErrorText("unknown failure"));
   }
   return result;
 }

@@ -31,7 +31,7 @@ int RunCliApp(CLI::App& app, int argc, char** argv, const int& status) {
       return kExitOk;
     });
   } catch (const std::exception& e) {
-    PrintError(std::string("Error: ") + e.what());
+    PrintError(FailureText(e));
     return kExitFailure;
   }
   return status;

@@ -13,7 +13,7 @@ void SetUpCliApp(CLI::App& app);
 // status in `status`. Help and version print to standard output and give 0 (1 when standard
 // output refuses them, with the reason on standard error); every parse error,
 // including the checks the subcommands make after parsing, gives 2; any other failure is
-// printed as "Error: <reason>" and gives 1.
+// printed as FailureText reports it ("Error: <reason>") and gives 1.
 int RunCliApp(CLI::App& app, int argc, char** argv, const int& status);
 
 }  // namespace orrimap::cli

@@ -35,13 +35,19 @@ void FlushStandardOutput() {
     throw std::system_error(error != 0 ? error : EIO, std::generic_category(), "Cannot write to standard output");
 }
 
+std::string ErrorText(const std::string& reason) { return "Error: " + reason; }
+
+std::string FailureText(const std::exception& failure) {
+  if (const auto* exists = dynamic_cast<const OutputExists*>(&failure))
+    return ErrorText(exists->Target() + " already exists; nothing written (use --force to overwrite it).");
+  return ErrorText(failure.what());
+}
+
 int RunReportingFailures(const std::function<int()>& body) {
   try {
     return body();
-  } catch (const std::system_error& e) {
-    PrintError(std::string("Error: ") + e.what());
   } catch (const std::exception& e) {
-    PrintError(std::string("Error: ") + e.what());
+    PrintError(FailureText(e));
   }
   return kExitFailure;
 }

@@ -1,7 +1,5 @@
 #include "cli/convert_options.h"
 
-#include "cli/output_folder.h"
-
 namespace orrimap::cli {
 
 CLI::App* AddConvertOptions(CLI::App& app, ConvertOptions& o) {
@@ -26,10 +24,6 @@ CLI::App* AddConvertOptions(CLI::App& app, ConvertOptions& o) {
 void CheckConvertOptions(const ConvertOptions& o) {
   CheckBatchOptions(o.batch);
   if (o.out == "-") throw CLI::ValidationError("-o", "NetCDF is written to files, not to standard output");
-}
-
-bool ConvertsOneFile(const ConvertOptions& o) {
-  return IsSingleFile(o.batch) && !o.out.empty() && !IsFolderOutput(o.out);
 }
 
 }  // namespace orrimap::cli

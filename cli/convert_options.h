@@ -23,8 +23,4 @@ CLI::App* AddConvertOptions(CLI::App& app, ConvertOptions& options);
 // The usage checks made before anything is loaded. Throws CLI::ParseError.
 void CheckConvertOptions(const ConvertOptions& options);
 
-// One FILE and -o not ending in "/": that file, as a single-file command. Else every output goes
-// into the folder -o names, or beside its file without -o.
-bool ConvertsOneFile(const ConvertOptions& options);
-
 }  // namespace orrimap::cli

@@ -8,7 +8,7 @@
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
 #include "cli/commands.h"
-#include "cli/output_folder.h"
+#include "cli/file_command.h"
 #include "data/spectrum_dataset.h"
 #include "export/export_file.h"
 #include "export/export_messages.h"
@@ -52,9 +52,9 @@ TSaveOptions SaveOptionsOf(const ExportCommandOptions& o) {
 }
 
 int RunExport(const ExportCommandOptions& o) {
-  // Refused before the load: even with --force, never over the spectrum file itself, and never
-  // through a device, FIFO or socket.
-  if (o.out != "-") CheckOutputTarget(o.out, {o.file});
+  // Refused before the load: an existing file without --force, and even with it, never the
+  // spectrum file itself, nor a device, FIFO or socket.
+  if (o.out != "-") CheckOutputTarget(o.out, {o.file}, WhenExistsFor(o.force));
   SpectrumDataSet ds;
   StderrMessages loadMessages;
   if (!LoadForCommand(o.file, o.dims, ds, loadMessages)) return kExitFailure;
@@ -65,12 +65,9 @@ int RunExport(const ExportCommandOptions& o) {
       std::cout.flush();
       return kExitOk;
     }
-    // The overwrite question is answered by --force.
+    // The overwrite question, asked when the file has come meanwhile, is answered by --force.
     StderrMessages exportMessages(o.force);
-    if (ExportAscii(ds, save, exportMessages) == ExportOutcome::Declined) {
-      PrintError("Error: " + o.out + " already exists; nothing written (use --force to overwrite it).");
-      return kExitFailure;
-    }
+    if (ExportAscii(ds, save, exportMessages) == ExportOutcome::Declined) throw OutputExists(o.out);
   } catch (const ExportError& e) {
     PrintError(e.what());
     return kExitFailure;
@@ -78,17 +75,18 @@ int RunExport(const ExportCommandOptions& o) {
   return kExitOk;
 }
 
-// Each file into the folder -o names, under the name the export dialog proposes for it.
-int RunExportForEachFile(const ExportCommandOptions& o, const BatchOptions& batch) {
-  if (o.out == "-") throw CLI::ValidationError("-o", "several files are written to a folder, not to standard output");
-  const FolderOutputs plan =
-      PlanFolderOutputs(batch, o.out, [](const std::string& name) { return DefaultExportName(name); });
-  return RunBatch(plan.files, BatchSettingsOf(batch), [&](const std::string& file, std::size_t index) {
+// Several files go into the folder -o names, each under the name the export dialog proposes.
+int RunExportOnFiles(const ExportCommandOptions& o, const BatchOptions& batch) {
+  FileCommand command;
+  command.out = o.out;
+  command.outputName = [](const std::string& name) { return DefaultExportName(name); };
+  command.work = [&](const std::string& file, const std::string& out, std::ostream&) {
     ExportCommandOptions one = o;
     one.file = file;
-    one.out = plan.outputs[index];
-    return CaptureFileWork([&](std::ostream&) { return RunExport(one); });
-  });
+    one.out = out;
+    return RunExport(one);
+  };
+  return RunFileCommand(batch, command);
 }
 
 }  // namespace
@@ -131,12 +129,7 @@ void AddExportCommand(CLI::App& app, int& status) {
     // Checked before anything is loaded: a selector beyond the dimensions is a usage error.
     if (o->setGiven) CheckSelector("--set", o->set, o->dims.nsets, "NSets");
     if (o->heightGiven) CheckSelector("--height", o->height, o->dims.nhts, "NHts");
-    if (IsSingleFile(*batch) && !IsFolderOutput(o->out)) {
-      o->file = batch->files.front();
-      status = RunReportingFailures([&] { return RunExport(*o); });
-    } else {
-      status = RunExportForEachFile(*o, *batch);
-    }
+    status = RunExportOnFiles(*o, *batch);
   });
 }
 

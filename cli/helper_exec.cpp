@@ -43,8 +43,8 @@ int ExecHelper(const char* name, const char* what, int argc, char** argv) {
       break;
     }
   }
-  PrintError(std::string("Error: cannot start the ") + what + " " + (tried.empty() ? name : tried) + ": " +
-             std::strerror(error));
+  PrintError(ErrorText(std::string("cannot start the ") + what + " " + (tried.empty() ? name : tried) + ": " +
+                       std::strerror(error)));
   return kExitFailure;
 }
 

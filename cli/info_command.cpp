@@ -2,18 +2,18 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "base/file_names.h"
 #include "cli/batch_options.h"
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
 #include "cli/commands.h"
+#include "cli/file_command.h"
 #include "cli/json_file_name.h"
 #include "data/number_format.h"
 #include "data/spectrum_dataset.h"
@@ -79,36 +79,31 @@ int RunInfo(const std::string& file, const InfoOptions& options, std::ostream& o
   return kExitOk;
 }
 
-int RunInfoForOneFile(const InfoOptions& options) {
-  const int status = RunInfo(options.batch.files.front(), options, std::cout);
-  FlushStandardOutput();
-  return status;
-}
-
 // A failed file's line of JSON: its full path, as a loaded file's object names it, and its
 // messages, so that a script reading the lines sees every file.
 std::string JsonErrorLine(const std::string& file, const std::vector<std::string>& messages) {
   nlohmann::ordered_json out;
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(file, ec);
-  PutFileName(out, "file", ec ? file : full.lexically_normal().string());
+  PutFileName(out, "file", FullPath(file));
   // The messages name the file too: as text, with U+FFFD for the stray bytes of such a name.
   nlohmann::ordered_json& error = out["error"] = nlohmann::ordered_json::array();
   for (const std::string& message : messages) error.push_back(Utf8WithReplacements(message));
   return out.dump() + '\n';
 }
 
-// One block of text per file, a blank line between two; with --json one line per file.
-int RunInfoForEachFile(const InfoOptions& options) {
-  const std::vector<std::string> files = BatchFiles(options.batch);
-  return RunBatch(files, BatchSettingsOf(options.batch), [&](const std::string& file, std::size_t index) {
-    FileResult result = CaptureFileWork([&](std::ostream& out) { return RunInfo(file, options, out); });
+int RunInfoOnFiles(const InfoOptions& options) {
+  FileCommand command;
+  command.work = [&](const std::string& file, const std::string&, std::ostream& out) {
+    return RunInfo(file, options, out);
+  };
+  // Of several files: one block of text per file, a blank line between two; with --json one
+  // line per file.
+  command.finish = [&](FileResult& result, const std::string& file, std::size_t index) {
     if (options.json && result.status != kExitOk)
       result.out = JsonErrorLine(file, result.messages);
     else if (!options.json && index > 0 && !result.out.empty())
       result.out.insert(0, "\n");
-    return result;
-  });
+  };
+  return RunFileCommand(options.batch, command);
 }
 
 }  // namespace
@@ -129,9 +124,7 @@ void AddInfoCommand(CLI::App& app, int& status) {
                 "UTF-8 has U+FFFD for its stray bytes in file, and its bytes in fileBase64");
   cmd->callback([options, &status] {
     CheckBatchOptions(options->batch);
-    status = RunReportingFailures([&] {
-      return IsSingleFile(options->batch) ? RunInfoForOneFile(*options) : RunInfoForEachFile(*options);
-    });
+    status = RunInfoOnFiles(*options);
   });
 }
 

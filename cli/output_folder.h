@@ -33,8 +33,4 @@ void CheckOutputsDistinct(const std::vector<std::string>& files, const std::vect
 FolderOutputs PlanFolderOutputs(const BatchOptions& options, const std::string& folder,
                                 const std::function<std::string(const std::string&)>& nameOf);
 
-// "run1.tl" with its extension replaced: "run1" + extension ("run1.png"); a name without one
-// gets it appended.
-std::string WithExtension(const std::string& fileName, const std::string& extension);
-
 }  // namespace orrimap::cli

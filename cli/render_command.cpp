@@ -6,6 +6,7 @@
 #include "base/safe_file.h"
 #include "cli/cli_messages.h"
 #include "cli/commands.h"
+#include "cli/file_command.h"
 #include "cli/helper_exec.h"
 #include "cli/render_options.h"
 
@@ -20,7 +21,7 @@ void AddRenderCommand(CLI::App& app, int& status, int argc, char** argv) {
     // A single picture's name is refused here already, so that the renderer is not even
     // started for it; the pictures of several files are checked as each is written.
     status = RunReportingFailures([&] {
-      if (RendersOnePicture(*o)) CheckOutputTarget(o->out, {o->batch.files.front()});
+      if (RunsOnOneFile(o->batch, o->out)) CheckOutputTarget(o->out, {o->batch.files.front()});
       return ExecHelper("orrimap-render", "picture renderer", argc, argv);
     });
   });

@@ -1,10 +1,9 @@
 #include "cli/render_options.h"
 
-#include <algorithm>
-#include <cctype>
 #include <regex>
 
-#include "cli/output_folder.h"
+#include "base/file_names.h"
+#include "cli/file_command.h"
 
 namespace orrimap::cli {
 namespace {
@@ -54,23 +53,14 @@ PictureSize ParsePictureSize(const std::string& text) {
 }
 
 void CheckPictureName(const std::string& out) {
-  // The suffix after the last dot of the last path component, as a file manager shows it.
-  const std::size_t slash = out.find_last_of('/');
-  const std::string base = slash == std::string::npos ? out : out.substr(slash + 1);
-  const std::size_t dot = base.find_last_of('.');
-  std::string suffix = dot == std::string::npos ? std::string() : base.substr(dot + 1);
-  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (suffix != "png" && suffix != "svg" && suffix != "pdf")
+  if (!HasExtension(out, ".png") && !HasExtension(out, ".svg") && !HasExtension(out, ".pdf"))
     throw CLI::ValidationError("-o", "the picture's name must end in .png, .svg or .pdf: " + out);
 }
-
-bool RendersOnePicture(const RenderOptions& o) { return IsSingleFile(o.batch) && !IsFolderOutput(o.out); }
 
 PictureSize CheckRenderOptions(const RenderOptions& o) {
   CheckBatchOptions(o.batch);
   const PictureSize size = ParsePictureSize(o.size);
-  if (RendersOnePicture(o)) CheckPictureName(o.out);
+  if (RunsOnOneFile(o.batch, o.out)) CheckPictureName(o.out);
   return size;
 }
 

@@ -33,12 +33,9 @@ PictureSize ParsePictureSize(const std::string& text);
 // The picture's name must end in .png, .svg or .pdf (any case); throws CLI::ValidationError.
 void CheckPictureName(const std::string& out);
 
-// One FILE and -o not ending in "/": the picture of that file, as render always drew it. Else
-// every file's picture goes into the folder -o names.
-bool RendersOnePicture(const RenderOptions& options);
-
 // The usage checks both executables make before anything is loaded: the files, --size, and a
-// single picture's name. Throws CLI::ValidationError.
+// single picture's name (RunsOnOneFile: the picture of that file, as render always drew it;
+// else every file's picture goes into the folder -o names). Throws CLI::ValidationError.
 PictureSize CheckRenderOptions(const RenderOptions& options);
 
 }  // namespace orrimap::cli

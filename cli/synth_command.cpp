@@ -37,13 +37,7 @@ CLI::Validator SeedValidator() {
 
 int RunSynth(const SynthCommandOptions& o) {
   const SynthOptions options{o.dims.nsets, o.dims.nhts, o.header, o.seed};
-  try {
-    WriteSyntheticSpectrumFile(o.out, options, o.force);
-  } catch (const std::system_error& e) {
-    if (e.code() != std::errc::file_exists) throw;
-    PrintError("Error: " + o.out + " already exists; nothing written (use --force to overwrite it).");
-    return kExitFailure;
-  }
+  WriteSyntheticSpectrumFile(o.out, options, WhenExistsFor(o.force));
   return kExitOk;
 }
 

@@ -9,7 +9,7 @@ namespace orrimap {
 namespace {
 
 void CheckLayout(std::size_t count, std::string_view header) {
-  if (!header.empty() && header.size() != kHeaderBlockBytes)
+  if (!header.empty() && header.size() != kHeaderBytes)
     throw std::invalid_argument("a header block is 128 bytes, not " + std::to_string(header.size()));
   if (count % kPointsPerRecord != 0)
     throw std::invalid_argument(std::to_string(count) + " values do not fill whole records of 256");

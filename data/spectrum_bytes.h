@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "data/spectrum_record.h"
+
 namespace orrimap {
 
-constexpr std::size_t kHeaderBlockBytes = 128;
-
-// The file holding `header` (empty, or exactly kHeaderBlockBytes bytes), then `bits`: the bit
+// The file holding `header` (empty, or exactly kHeaderBytes bytes), then `bits`: the bit
 // patterns of the values in record order (record r, point p at (r - 1) x 256 + p - 1), each
 // written as it is, so NaN payloads and -0.0 come out exactly. Throws std::invalid_argument
 // for a header of another size or values that do not fill whole records.

@@ -15,9 +15,6 @@ namespace orrimap {
 
 class SpectrumDataSet;
 
-// The file: an optional header block of kHeaderBytes, then records of kRecordBytes.
-constexpr std::size_t kRecordBytes = sizeof(SpectrumRecord);
-constexpr std::size_t kHeaderBytes = 128;
 // RecInFile is 16 bits wide: no more whole records than this can be counted.
 constexpr std::uint64_t kMaxUnitsCounted = std::numeric_limits<std::uint16_t>::max();
 

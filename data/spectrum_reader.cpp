@@ -2,10 +2,10 @@
 // every way out but success.
 #include "data/spectrum_reader.h"
 
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
+#include "base/file_names.h"
 #include "base/user_messages.h"
 #include "data/load_messages.h"
 #include "data/number_format.h"
@@ -35,15 +35,6 @@ class FailedLoadGuard {
   SpectrumDataSet& ds_;
   bool succeeded_ = false;
 };
-
-// The name the data set keeps and the windows show: the full path, tidied as text only (symbolic
-// links stay as the user named them). Best effort: where the current directory's own name
-// cannot be had, the name as given.
-std::string ShownName(const std::string& name) {
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(name, ec);
-  return ec ? name : full.lexically_normal().string();
-}
 
 }  // namespace
 
@@ -122,7 +113,7 @@ LoadResult LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, Use
   // Second pass.
   ds.SecondMinVal = SecondMinimum(values, total, ds.MinVal);
 
-  ds.FileName = ShownName(name);
+  ds.FileName = FullPath(name);  // the name the data set keeps and the windows show
   guard.Succeeded();
   return LoadResult{true, true};
 }

@@ -2,6 +2,7 @@
 // One spectrum record and how records group into data sets and heights. Records, points,
 // data sets and heights are numbered from 1.
 #include <array>
+#include <cstddef>
 
 namespace orrimap {
 
@@ -14,6 +15,10 @@ constexpr int kMaxHeights = 50;  // limit of the NHTS field
 // single read fills.
 using SpectrumRecord = std::array<float, kPointsPerRecord>;
 static_assert(sizeof(SpectrumRecord) == 1024);
+
+// A spectrum file: an optional header block of kHeaderBytes, then records of kRecordBytes.
+constexpr std::size_t kHeaderBytes = 128;
+constexpr std::size_t kRecordBytes = sizeof(SpectrumRecord);
 
 // The statistics start from these bounds and compare strictly: a second-lowest value that is
 // still kNoSecondMin after the passes means the data hold no second value.

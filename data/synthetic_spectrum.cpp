@@ -8,12 +8,8 @@
 #pragma GCC optimize("fp-contract=off")
 #endif
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <limits>
 #include <stdexcept>
-#include <system_error>
 
 #include "base/safe_file.h"
 #include "data/spectrum_bytes.h"
@@ -68,7 +64,7 @@ void CheckOptions(const SynthOptions& options) {
 std::string SyntheticHeader(const SynthOptions& options) {
   std::string text = "ORRIMAP synthetic spectrum nsets=" + std::to_string(options.nsets) +
                      " nhts=" + std::to_string(options.nhts) + " seed=" + std::to_string(options.seed);
-  text.resize(kSynthHeaderBytes, ' ');
+  text.resize(kHeaderBytes, ' ');
   return text;
 }
 
@@ -113,16 +109,13 @@ std::vector<std::uint8_t> SyntheticSpectrumFile(const SynthOptions& options) {
   return SpectrumFileBytes(values, options.header ? SyntheticHeader(options) : std::string());
 }
 
-void WriteSyntheticSpectrumFile(const std::string& path, const SynthOptions& options, bool replaceExisting) {
+void WriteSyntheticSpectrumFile(const std::string& path, const SynthOptions& options, WhenExists whenExists) {
   // An existing file is refused before anything is made; the commit checks again, in one step
   // with putting the file in place.
-  struct stat st {};
-  if (!replaceExisting && ::lstat(path.c_str(), &st) == 0)
-    throw std::system_error(EEXIST, std::generic_category(), CannotWrite(path));
+  SafeFileWriter out(path, {}, whenExists);
   const std::vector<std::uint8_t> bytes = SyntheticSpectrumFile(options);
-  SafeFileWriter out(path);
   WriteAll(out.fd(), bytes.data(), bytes.size(), path);
-  out.Commit(replaceExisting);
+  out.Commit();
 }
 
 }  // namespace orrimap

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "data/spectrum_bytes.h"
 
 namespace orrimap {
@@ -20,9 +21,7 @@ struct SynthOptions {
   std::uint64_t seed = 1;
 };
 
-constexpr int kSynthHeaderBytes = static_cast<int>(kHeaderBlockBytes);
-
-// The 128 header bytes: "ORRIMAP synthetic spectrum nsets=.. nhts=.. seed=.." padded with
+// The kHeaderBytes header bytes: "ORRIMAP synthetic spectrum nsets=.. nhts=.. seed=.." padded with
 // spaces.
 std::string SyntheticHeader(const SynthOptions& options);
 
@@ -44,10 +43,10 @@ double SyntheticLineWidth(const SynthOptions& options, int height);
 
 // Writes SyntheticSpectrumFile(options) to `path` through the safe writer (base/safe_file.h):
 // a device, FIFO, socket or folder is refused (OutputRefused, or EISDIR). An existing file is
-// replaced only when `replaceExisting` is true; otherwise the call fails with
-// std::errc::file_exists. Failures throw std::system_error with the system's reason; an
+// replaced only with WhenExists::Replace; otherwise the call fails with OutputExists
+// (std::errc::file_exists). Failures throw std::system_error with the system's reason; an
 // existing file then keeps its content, and no temporary file is left.
 void WriteSyntheticSpectrumFile(const std::string& path, const SynthOptions& options,
-                                bool replaceExisting = false);
+                                WhenExists whenExists = WhenExists::Refuse);
 
 }  // namespace orrimap

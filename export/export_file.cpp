@@ -1,7 +1,6 @@
 // The export command: the checks, the overwrite question, then the file.
 #include "export/export_file.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -17,11 +16,6 @@
 namespace orrimap {
 
 namespace {
-
-bool IsExistingNonFolder(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
 
 void RequireLoaded(const SpectrumDataSet& ds) {
   if (!ds.IsLoaded()) throw ExportError(export_messages::kNothingLoaded);
@@ -42,7 +36,7 @@ ExportOutcome ExportAscii(const SpectrumDataSet& ds, const TSaveOptions& options
   // Refused before the question: no answer makes a FIFO or the spectrum file itself a target.
   const std::vector<std::string> inputs{ds.FileName};
   CheckOutputTarget(options.SaveFileName, inputs);
-  if (IsExistingNonFolder(options.SaveFileName) && !messages.AskYesNo(export_messages::kOverwrite))
+  if (OutputTargetExists(options.SaveFileName) && !messages.AskYesNo(export_messages::kOverwrite))
     return ExportOutcome::Declined;
   const RecordRange range = GetRecordRange(options, ds.NHts, ds.NRec);
   const long double divisor = Divisor(options, ds.MinVal, ds.MaxVal);

@@ -15,8 +15,9 @@ enum class ExportOutcome { Written, Declined };
 //  2. the name checked as the safe writer checks it (base/safe_file.h), before any question: a
 //     device, FIFO, socket or the loaded spectrum file itself is refused (OutputRefused), a
 //     folder is std::system_error (EISDIR);
-//  3. an existing file of that name: asks "The file already exists.\r\nOverwrite?" through
-//     `messages`; any answer but Yes ends here with Declined, nothing written;
+//  3. an existing file of that name (OutputTargetExists, base/safe_file.h): asks
+//     "The file already exists.\r\nOverwrite?" through `messages`; any answer but Yes ends
+//     here with Declined, nothing written;
 //  4. the range (std::out_of_range when the selection leaves 1..NRec) and the divisor;
 //     Normalized with a divisor of 0: ExportError (kZeroDivisor);
 //  5. writes rows or columns to a temporary file beside the target, which replaces the target

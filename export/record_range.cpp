@@ -34,11 +34,7 @@ RecordRange GetRecordRange(const TSaveOptions& options, int nhts, int nrec) {
 }
 
 std::string DefaultExportName(const std::string& fileName, std::string_view separators) {
-  // The extension starts at the last "." that no path separator follows.
-  std::size_t dot = fileName.rfind('.');
-  if (dot != std::string::npos && fileName.find_first_of(separators, dot) == std::string::npos)
-    return fileName.substr(0, dot) + ".ASC";
-  return fileName + ".ASC";
+  return WithExtension(fileName, ".ASC", separators);
 }
 
 }  // namespace orrimap

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/file_names.h"
+
 namespace orrimap {
 
 enum class TSaveRegion : std::uint8_t { srOneRecord = 0, srOneSet = 1, srAllData = 2 };
@@ -33,16 +35,9 @@ RecordRange GetRecordRange(const TSaveOptions& options, int nhts, int nrec);
 inline bool SetSelectorEnabled(TSaveRegion r) { return r < TSaveRegion::srAllData; }
 inline bool HeightSelectorEnabled(TSaveRegion r) { return r == TSaveRegion::srOneRecord; }
 
-// Path separators of this platform, for DefaultExportName.
-#ifdef _WIN32
-inline constexpr std::string_view kPathSeparators = "\\/:";
-#else
-inline constexpr std::string_view kPathSeparators = "/";
-#endif
-
-// The loaded file's path with its extension replaced by ".ASC" (capitals). The extension
-// starts at the last "." that no path separator follows; a name without one gets ".ASC"
-// appended: C:\data\run1.tl gives C:\data\run1.ASC, C:\my.data\run1 gives C:\my.data\run1.ASC.
+// The loaded file's path with its extension replaced by ".ASC" (capitals), by the rule of
+// base/file_names.h; a name without one gets ".ASC" appended: C:\data\run1.tl gives
+// C:\data\run1.ASC, C:\my.data\run1 gives C:\my.data\run1.ASC.
 std::string DefaultExportName(const std::string& fileName, std::string_view separators = kPathSeparators);
 
 }  // namespace orrimap

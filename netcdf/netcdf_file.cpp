@@ -4,11 +4,11 @@
 
 #include <array>
 #include <ctime>
-#include <filesystem>
 #include <mutex>
 #include <numeric>
 #include <vector>
 
+#include "base/file_names.h"
 #include "data/spectrum_dataset.h"
 #include "data/spectrum_record.h"
 
@@ -83,7 +83,7 @@ void WriteNetcdf(const SpectrumDataSet& ds, const std::string& path, const Netcd
   // Every value is written: no fill value, so no loaded value can be taken for a missing one.
   nc.Check(nc_def_var_fill(nc.Id(), spectrumVar, NC_NOFILL, nullptr), "define a variable");
 
-  const std::string name = std::filesystem::path(ds.FileName).filename().string();
+  const std::string name(LastPartOf(ds.FileName));
   nc.Text(NC_GLOBAL, "Conventions", "CF-1.8");
   nc.Text(NC_GLOBAL, "title", "Spectra of " + name);
   nc.Text(NC_GLOBAL, "history", provenance.time + " " + provenance.program + " convert " + ds.FileName);

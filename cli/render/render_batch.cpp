@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "base/file_names.h"
 #include "base/safe_file.h"
 #include "cli/batch_run.h"
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
-#include "cli/output_folder.h"
 #include "cli/render/offscreen_gui.h"
 #include "data/spectrum_dataset.h"
 #include "gui/chart_pictures.h"
@@ -58,14 +58,19 @@ MapPictureOptions PictureOptionsOf(const RenderOptions& o, PictureSize size) {
   return picture;
 }
 
-int RenderEachFile(const RenderOptions& o, PictureSize size) {
-  const FolderOutputs plan =
-      PlanFolderOutputs(o.batch, o.out, [&](const std::string& name) { return WithExtension(name, "." + o.format); });
-  const std::unique_ptr<QApplication> app = StartGuiWithoutDisplay();
-  const MapPictureOptions picture = PictureOptionsOf(o, size);
-  return RunBatch(plan.files, BatchSettingsOf(o.batch), [&](const std::string& file, std::size_t index) {
-    return CaptureFileWork([&](std::ostream&) { return RenderOne(file, plan.outputs[index], o, picture); });
-  });
+FileCommand RenderFilesCommand(const RenderOptions& o, PictureSize size) {
+  FileCommand command;
+  command.out = o.out;
+  command.outputName = [&o](const std::string& name) { return WithExtension(name, "." + o.format); };
+  command.work = [&o, picture = PictureOptionsOf(o, size)](const std::string& file, const std::string& out,
+                                                           std::ostream&) {
+    return RenderOne(file, out, o, picture);
+  };
+  command.aroundBatch = [](const std::function<int()>& batch) {
+    const std::unique_ptr<QApplication> app = StartGuiWithoutDisplay();
+    return batch();
+  };
+  return command;
 }
 
 }  // namespace orrimap::cli

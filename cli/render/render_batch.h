@@ -1,5 +1,6 @@
 #pragma once
 // render of several files in one process: each file's picture into the folder -o names.
+#include "cli/file_command.h"
 #include "cli/render_options.h"
 #include "map/ui/MapPicture.h"
 
@@ -8,11 +9,12 @@ namespace orrimap::cli {
 // The picture as the command line asks for it.
 MapPictureOptions PictureOptionsOf(const RenderOptions& options, PictureSize size);
 
-// Draws every file of the batch into the folder -o names, under its name with the extension of
-// --format, and returns the exit status. Qt's widgets live on one thread only: the files are
-// loaded on the batch's threads, each chart is drawn on the calling thread, and a PNG's
-// encoding and writing go back to the batch's threads. SVG and PDF are written where they are
-// drawn. Starts the QApplication when none exists.
-int RenderEachFile(const RenderOptions& options, PictureSize size);
+// render as a command on files (RunFileCommand): several files' pictures go into the folder -o
+// names, each under its name with the extension of --format. Qt's widgets live on one thread
+// only: the files are loaded on the batch's threads, each chart is drawn on the calling thread,
+// and a PNG's encoding and writing go back to the batch's threads. SVG and PDF are written where
+// they are drawn. The batch starts the QApplication when none exists. `options` must outlive the
+// command.
+FileCommand RenderFilesCommand(const RenderOptions& options, PictureSize size);
 
 }  // namespace orrimap::cli

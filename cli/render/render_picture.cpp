@@ -8,6 +8,7 @@
 #include "base/safe_file.h"
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
+#include "cli/file_command.h"
 #include "cli/render/offscreen_gui.h"
 #include "cli/render/render_batch.h"
 #include "cli/render_options.h"
@@ -17,13 +18,13 @@
 namespace orrimap::cli {
 namespace {
 
-int RunRender(const RenderOptions& o, PictureSize size) {
-  CheckOutputTarget(o.out, {o.batch.files.front()});
+int RunRender(const std::string& file, const std::string& out, const RenderOptions& o, PictureSize size) {
+  CheckOutputTarget(out, {file});
   SpectrumDataSet ds;
   StderrMessages messages;
-  if (!LoadForCommand(o.batch.files.front(), o.dims, ds, messages)) return kExitFailure;
+  if (!LoadForCommand(file, o.dims, ds, messages)) return kExitFailure;
   const std::unique_ptr<QApplication> app = StartGuiWithoutDisplay();
-  RenderMapPicture(ds, PictureOptionsOf(o, size), o.out);
+  RenderMapPicture(ds, PictureOptionsOf(o, size), out);
   return kExitOk;
 }
 
@@ -34,10 +35,11 @@ void AddRenderPictureCommand(CLI::App& app, int& status) {
   CLI::App* cmd = AddRenderOptions(app, *o);
   cmd->callback([o, &status] {
     const PictureSize size = CheckRenderOptions(*o);
-    if (RendersOnePicture(*o))
-      status = RunReportingFailures([&] { return RunRender(*o, size); });
-    else
-      status = RenderEachFile(*o, size);
+    FileCommand command = RenderFilesCommand(*o, size);
+    command.single = [&](const std::string& file, const std::string& out, std::ostream&) {
+      return RunRender(file, out, *o, size);
+    };
+    status = RunFileCommand(o->batch, command);
   });
 }
 

@@ -115,19 +115,63 @@ TEST_F(SafeFileTest, AnUncommittedWriterLeavesTheTargetAndNoTemporaryFile) {
 
 TEST_F(SafeFileTest, WithoutReplacingAnExistingTargetIsKept) {
   WriteText(At("there.txt"), "old");
-  SafeFileWriter out(At("there.txt"));
-  Write(out, "new");
   try {
-    out.Commit(false);
+    SafeFileWriter refused(At("there.txt"), {}, WhenExists::Refuse);
+    ADD_FAILURE() << "an existing file was accepted";
+  } catch (const OutputExists& e) {
+    EXPECT_EQ(e.code(), std::errc::file_exists);
+    EXPECT_EQ(e.Target(), At("there.txt").string());
+  }
+  // A file that comes between the check and the commit is kept too.
+  SafeFileWriter out(At("later.txt"), {}, WhenExists::Refuse);
+  Write(out, "new");
+  WriteText(At("later.txt"), "old");
+  try {
+    out.Commit();
     ADD_FAILURE() << "no failure";
   } catch (const std::system_error& e) {
     EXPECT_EQ(e.code(), std::errc::file_exists);
   }
   EXPECT_EQ(ReadText(At("there.txt")), "old");
-  EXPECT_EQ(FolderEntries(dir_.path()), std::set<std::string>{"there.txt"});
-  SafeFileWriter fresh(At("fresh.txt"));
-  fresh.Commit(false);
+  EXPECT_EQ(ReadText(At("later.txt")), "old");
+  EXPECT_EQ(FolderEntries(dir_.path()), (std::set<std::string>{"there.txt", "later.txt"}));
+  SafeFileWriter fresh(At("fresh.txt"), {}, WhenExists::Refuse);
+  fresh.Commit();
   EXPECT_TRUE(fs::exists(At("fresh.txt")));
+}
+
+// What counts as an existing output, the one rule behind the overwrite question and --force:
+// whatever writing would replace, symbolic links followed as the writer follows them.
+TEST_F(SafeFileTest, AnExistingOutputIsAFileThatWritingWouldReplace) {
+  WriteText(At("file.txt"), "old");
+  fs::create_directory(At("folder"));
+  fs::create_symlink(At("file.txt"), At("link-to-file"));
+  fs::create_symlink(At("nowhere.txt"), At("dangling"));
+  struct Case {
+    const char* name;
+    std::string target;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"a regular file", At("file.txt").string(), true},
+      {"a symbolic link to a file", At("link-to-file").string(), true},
+      {"a link that leads nowhere: the file it names is created", At("dangling").string(), false},
+      {"a name that leads nowhere", At("absent.txt").string(), false},
+      {"a folder (refused as a target anyway)", At("folder").string(), false},
+      {"an empty name", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OutputTargetExists(c.target), c.exists);
+  }
+  // Refused without replacing; the link that leads nowhere is written through, and kept.
+  EXPECT_THROW(CheckOutputTarget(At("link-to-file").string(), {}, WhenExists::Refuse), OutputExists);
+  SafeFileWriter through(At("dangling").string(), {}, WhenExists::Refuse);
+  Write(through, "new");
+  through.Commit();
+  EXPECT_TRUE(fs::is_symlink(At("dangling")));
+  EXPECT_EQ(ReadText(At("nowhere.txt")), "new");
+  EXPECT_THROW(CheckOutputTarget(At("dangling").string(), {}, WhenExists::Refuse), OutputExists);
 }
 
 TEST_F(SafeFileTest, AFileALibraryMadeAnewByNameIsTheOneCommitted) {

@@ -56,7 +56,7 @@ TEST(SpectrumBytes, EveryBitPatternIsWrittenBigEndianAtItsPlace) {
 }
 
 TEST(SpectrumBytes, HeaderBlockComesFirstAsItIs) {
-  std::string header(kHeaderBlockBytes, ' ');
+  std::string header(kHeaderBytes, ' ');
   header.front() = 'H';
   header.back() = '\xA5';
   const std::vector<float> values(kPointsPerRecord, 1.0f);

@@ -139,12 +139,12 @@ TEST(SyntheticSpectrum, BytesMatchTheReferenceOnEveryPlatform) {
 
 TEST(SyntheticSpectrum, HeaderIsReadableTextOf128Bytes) {
   const std::vector<std::uint8_t> bytes = SyntheticSpectrumFile({3, 4, true, 99});
-  const std::string header(bytes.begin(), bytes.begin() + kSynthHeaderBytes);
+  const std::string header(bytes.begin(), bytes.begin() + kHeaderBytes);
   EXPECT_EQ(header.rfind("ORRIMAP synthetic spectrum nsets=3 nhts=4 seed=99 ", 0), 0u) << header;
   EXPECT_EQ(header.find_first_not_of(' ', 50), std::string::npos);
   // The values after it are the values of the file without a header.
   const std::vector<std::uint8_t> plain = SyntheticSpectrumFile({3, 4, false, 99});
-  EXPECT_TRUE(std::equal(plain.begin(), plain.end(), bytes.begin() + kSynthHeaderBytes));
+  EXPECT_TRUE(std::equal(plain.begin(), plain.end(), bytes.begin() + kHeaderBytes));
 }
 
 TEST(SyntheticSpectrum, ValuesAreWrittenBigEndian) {
@@ -183,7 +183,7 @@ TEST(SyntheticSpectrum, WriteCreatesTheFileAndReplacesOnlyWhenAsked) {
   }
   EXPECT_EQ(ReadBytes(path), SyntheticSpectrumFile(first));
 
-  WriteSyntheticSpectrumFile(path.string(), second, true);
+  WriteSyntheticSpectrumFile(path.string(), second, WhenExists::Replace);
   EXPECT_EQ(ReadBytes(path), SyntheticSpectrumFile(second));
 }
 

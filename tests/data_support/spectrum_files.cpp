@@ -15,7 +15,7 @@ std::size_t IndexOf(int record, int point) {
 // 32 quiet NaNs: 7F C0 00 00 over and over.
 std::string NaNHeaderBlock() {
   std::string block;
-  for (std::size_t i = 0; i < kHeaderBlockBytes / 4; ++i) block.append({'\x7F', '\xC0', '\0', '\0'});
+  for (std::size_t i = 0; i < kHeaderBytes / 4; ++i) block.append({'\x7F', '\xC0', '\0', '\0'});
   return block;
 }
 
