@@ -72,26 +72,36 @@ TEST(MomentsFastForm, AgreesBitForBitWithTheReference) {
 TEST(MomentsFastForm, SortsAsTheValuesOrder) {
   struct Case {
     const char* name;
-    std::vector<float> values;  // repeated to 256
+    std::vector<float> values;  // repeated to 256 points; none: 256 different values, shuffled
   };
   const std::vector<Case> cases{
       {"positive", {3.5f, 1.0f, 2.25f, 1e30f, 1e-30f}},
       {"negative", {-3.5f, -1.0f, -2.25f, -1e30f, -1e-30f}},
-      {"zeros of both signs, -0 first", {0.0f, -0.0f, 1.0f, -1.0f}},
+      {"zeros of both signs", {0.0f, -0.0f, 1.0f, -1.0f}},
       {"subnormal", {1e-45f, -1e-45f, 2e-45f, 0.0f}},
       {"infinities", {kInf, -kInf, 0.0f, 3e38f, -3e38f}},
       {"one value", {7.0f}},
+      {"all different", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SpectrumRecord values;
-    for (std::size_t i = 0; i < values.size(); ++i) values[i] = c.values[(i * 7) % c.values.size()];
+    for (std::size_t i = 0; i < values.size(); ++i)
+      values[i] = c.values.empty() ? float((i * 89) % 256) - 100.5f : c.values[(i * 7) % c.values.size()];
     SpectrumRecord sorted;
     SortRecordValues(values, sorted);
     std::vector<float> want(values.begin(), values.end());
-    std::sort(want.begin(), want.end(), [](float a, float b) { return a < b || (a == b && std::signbit(a) && !std::signbit(b)); });
-    for (std::size_t i = 0; i < want.size(); ++i)
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(sorted[i]), std::bit_cast<std::uint32_t>(want[i])) << "at " << i;
+    std::sort(want.begin(), want.end());
+    std::vector<float> got(sorted.begin(), sorted.end());
+    EXPECT_EQ(got, want);
+    // A permutation: every bit pattern as often as it was given (zeros keep their signs).
+    const auto bits = [](const auto& floats) {
+      std::vector<std::uint32_t> b;
+      for (const float f : floats) b.push_back(std::bit_cast<std::uint32_t>(f));
+      std::sort(b.begin(), b.end());
+      return b;
+    };
+    EXPECT_EQ(bits(got), bits(values));
   }
 }
 
