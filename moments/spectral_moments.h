@@ -86,7 +86,8 @@ inline constexpr std::array<MomentFlagName, 5> kMomentFlagNames{{
 }};
 
 // What one record gives; each field is one column of a table of moments, in this order and
-// under the name in its comment. Points are numbered from 1.
+// under the name in its comment (moments/moment_columns.h reads them so). Points are numbered
+// from 1.
 struct RecordMoments {
   double noiseLevel = 0;                 // noise_level: N
   double noiseMax = 0;                   // noise_max: Nmax
