@@ -89,21 +89,21 @@ inline constexpr std::array<MomentFlagName, 5> kMomentFlagNames{{
 // under the name in its comment (moments/moment_columns.h reads them so). Points are numbered
 // from 1.
 struct RecordMoments {
-  double noiseLevel = 0;                 // noise_level: N
-  double noiseMax = 0;                   // noise_max: Nmax
-  double noiseStd = 0;                   // noise_std
-  int noisePoints = 0;                   // noise_points
-  std::optional<int> peakPoint{};        // peak_point: empty with no signal
-  std::optional<int> leftPoint{};        // left_point: the region's first point
-  std::optional<int> rightPoint{};       // right_point: its last (before the first when it wraps)
-  int signalPoints = 0;                  // signal_points: the region's width in points, 0 with no signal
-  double signalPower = 0;                // signal_power: P
-  double snrDb = 0;                      // snr_db
-  double dopplerShift = 0;               // doppler_shift: m1 x point step
-  double spectralWidth = 0;              // spectral_width: w x point step
-  double skewness = 0;                   // skewness
-  double kurtosis = 0;                   // kurtosis
-  std::uint8_t flags = 0;                // flags: MomentFlag bits
+  double noiseLevel = 0;            // noise_level: N
+  double noiseMax = 0;              // noise_max: Nmax
+  double noiseStd = 0;              // noise_std
+  int noisePoints = 0;              // noise_points
+  std::optional<int> peakPoint{};   // peak_point: empty with no signal
+  std::optional<int> leftPoint{};   // left_point: the region's first point
+  std::optional<int> rightPoint{};  // right_point: its last (before the first when it wraps)
+  int signalPoints = 0;             // signal_points: the region's width in points, 0 with no signal
+  double signalPower = 0;           // signal_power: P
+  double snrDb = 0;                 // snr_db
+  double dopplerShift = 0;          // doppler_shift: m1 x point step
+  double spectralWidth = 0;         // spectral_width: w x point step
+  double skewness = 0;              // skewness
+  double kurtosis = 0;              // kurtosis
+  std::uint8_t flags = 0;           // flags: MomentFlag bits
 };
 
 // The moments of one record. Allocates nothing.

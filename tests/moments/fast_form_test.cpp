@@ -12,9 +12,9 @@
 
 #include "data/spectrum_dataset.h"
 #include "moments/moment_columns.h"
+#include "moments/moments_fixture.h"
 #include "moments/sorted_values.h"
 #include "moments/spectral_moments.h"
-#include "moments/moments_fixture.h"
 #include "tests/support/random.h"
 #include "tests/support/synthetic_data_set.h"
 
@@ -39,9 +39,12 @@ SpectrumRecord RandomRecord(Random& random, int kind) {
                                                random.Uniform(0, 257), random.Uniform(0.3, 20));
       return RecordOf([&](int p) { return line[std::size_t(p - 1)] - floor * std::log(1 - random.Unit()); });
     }
-    case 1: return RecordOf([&](int) { return double(random.Between(0, 4)); });
-    case 2: return RecordOf([&](int) { return random.Uniform(-5, 5) + (random.Below(20) == 0 ? 50 : 0); });
-    case 3: return RecordOf([&](int) { return random.Below(2) ? 0.0 : -0.0; });
+    case 1:
+      return RecordOf([&](int) { return double(random.Between(0, 4)); });
+    case 2:
+      return RecordOf([&](int) { return random.Uniform(-5, 5) + (random.Below(20) == 0 ? 50 : 0); });
+    case 3:
+      return RecordOf([&](int) { return random.Below(2) ? 0.0 : -0.0; });
     case 4:
       return RecordOf([&](int) {
         const float picks[] = {0.0f, -0.0f, 1e-45f, -1e-45f, 1e-38f, 3e38f, -3e38f, 1.0f, 2.0f};
@@ -57,7 +60,8 @@ SpectrumRecord RandomRecord(Random& random, int kind) {
 
 TEST(MomentsFastForm, AgreesBitForBitWithTheReference) {
   Random random(17);
-  const std::vector<MomentOptions> settings{{}, {.averages = 8, .minWidth = 1, .pointStep = 0.5}, {.averages = 2, .minWidth = 10, .pointStep = 3}};
+  const std::vector<MomentOptions> settings{
+      {}, {.averages = 8, .minWidth = 1, .pointStep = 0.5}, {.averages = 2, .minWidth = 10, .pointStep = 3}};
   for (int kind = 0; kind < 6; ++kind) {
     for (int i = 0; i < 300; ++i) {
       const SpectrumRecord values = RandomRecord(random, kind);
@@ -138,16 +142,17 @@ TEST(DataSetMoments, TooLittleRoomIsRefusedAndNothingLoadedGivesNothing) {
 TEST(MomentColumns, NamesInOrderAndEmptyWhereNotDefined) {
   std::vector<std::string> names;
   for (const MomentColumn& c : kMomentColumns) names.emplace_back(c.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"noise_level", "noise_max", "noise_std", "noise_points", "peak_point",
-                                             "left_point", "right_point", "signal_points", "signal_power", "snr_db",
-                                             "doppler_shift", "spectral_width", "skewness", "kurtosis", "flags"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"noise_level", "noise_max", "noise_std", "noise_points", "peak_point",
+                                      "left_point", "right_point", "signal_points", "signal_power", "snr_db",
+                                      "doppler_shift", "spectral_width", "skewness", "kurtosis", "flags"}));
   // A spike one point wide: a peak and a region, but no moments.
   const RecordMoments m = ComputeRecordMoments(RecordOf([](int p) { return p == 9 ? 50.0 : 2.0; }), {});
   std::vector<std::optional<double>> values;
   for (const MomentColumn& c : kMomentColumns) values.push_back(c.value(m));
   const std::optional<double> none;
-  EXPECT_EQ(values, (std::vector<std::optional<double>>{2.0, 2.0, 0.0, 255.0, 9.0, 9.0, 9.0, 1.0, none, none, none,
-                                                        none, none, none, double(kTooNarrow)}));
+  EXPECT_EQ(values, (std::vector<std::optional<double>>{2.0, 2.0, 0.0, 255.0, 9.0, 9.0, 9.0, 1.0, none, none,
+                                                        none, none, none, none, double(kTooNarrow)}));
   const RecordMoments flat = ComputeRecordMoments(RecordOf([](int) { return 1.0; }), {});
   EXPECT_FALSE(kMomentColumns[4].value(flat).has_value()) << "peak_point with no signal";
   EXPECT_EQ(kMomentColumns[7].value(flat), 0.0) << "signal_points with no signal";

@@ -21,10 +21,10 @@ using test_support::RecordOf;
 
 // The sample spectrum of Hildebrand and Sekhon's noise estimate as a radar toolkit tests it:
 // 27 noise points, a line of five points at 18..22.
-const std::vector<double> kHsSample{
-    11.089, 10.386, 11.081, 9.696, 9.21,    11.103,  9.425,   10.222,  8.393,   11.67,  9.632,
-    10.096, 9.807,  10.374, 8.065, 8.682,   10.164,  320.206, 480.898, 640.818, 490.483, 318.578,
-    9.682,  10.035, 9.134,  8.554, 9.274,   9.463,   9.501,   10.036,  9.211,   8.265};
+const std::vector<double> kHsSample{11.089, 10.386,  11.081,  9.696,   9.21,    11.103,  9.425, 10.222,
+                                    8.393,  11.67,   9.632,   10.096,  9.807,   10.374,  8.065, 8.682,
+                                    10.164, 320.206, 480.898, 640.818, 490.483, 318.578, 9.682, 10.035,
+                                    9.134,  8.554,   9.274,   9.463,   9.501,   10.036,  9.211, 8.265};
 
 // Records of 1.0 with the given points changed.
 SpectrumRecord FloorWith(double floor, const std::vector<std::pair<int, double>>& points) {
@@ -37,7 +37,8 @@ SpectrumRecord FloorWith(double floor, const std::vector<std::pair<int, double>>
 
 // A faint line of six points on a floor of 1: all noise to the test of single spectra, a
 // signal of three points to that of eight averaged.
-const SpectrumRecord kFaintLine = FloorWith(1.0, {{100, 3}, {101, 5}, {102, 9}, {103, 12}, {104, 7}, {105, 4}});
+const SpectrumRecord kFaintLine =
+    FloorWith(1.0, {{100, 3}, {101, 5}, {102, 9}, {103, 12}, {104, 7}, {105, 4}});
 // A floor of 10 with one value of -10 and a strong line of five points at 50..54.
 const SpectrumRecord kWithNegative =
     FloorWith(10.0, {{200, -10}, {50, 1000}, {51, 1e4}, {52, 1e5}, {53, 1e4}, {54, 1000}});
@@ -72,7 +73,9 @@ TEST(SpectralMoments, HandWorkedRecords) {
         .kurtosis = 2.0341213,
         .flags = 0},
        5e-7},
-      {"faint line, single spectra: all noise", kFaintLine, {.averages = 1},
+      {"faint line, single spectra: all noise",
+       kFaintLine,
+       {.averages = 1},
        {.noiseLevel = 290.0 / 256,
         .noiseMax = 12,
         .noiseStd = 0.9792463121420218,
@@ -86,7 +89,9 @@ TEST(SpectralMoments, HandWorkedRecords) {
         .kurtosis = kUndefined,
         .flags = kNoSignal},
        1e-12},
-      {"faint line, eight spectra averaged: a signal at 102..104", kFaintLine, {.averages = 8},
+      {"faint line, eight spectra averaged: a signal at 102..104",
+       kFaintLine,
+       {.averages = 8},
        {.noiseLevel = 262.0 / 253,
         .noiseMax = 5,
         .noiseStd = 0.33668837057781587,
@@ -103,7 +108,9 @@ TEST(SpectralMoments, HandWorkedRecords) {
         .kurtosis = 1.81516138509649,
         .flags = 0},
        1e-12},
-      {"flat", RecordOf([](int) { return 5.0; }), {},
+      {"flat",
+       RecordOf([](int) { return 5.0; }),
+       {},
        {.noiseLevel = 5,
         .noiseMax = 5,
         .noiseStd = 0,
@@ -118,7 +125,9 @@ TEST(SpectralMoments, HandWorkedRecords) {
         .flags = kNoSignal},
        0},
       // Every k passes with equality (0 <= 0): all of it is noise, of level 0.
-      {"all zero", RecordOf([](int) { return 0.0; }), {},
+      {"all zero",
+       RecordOf([](int) { return 0.0; }),
+       {},
        {.noiseLevel = 0,
         .noiseMax = 0,
         .noiseStd = 0,
@@ -132,7 +141,9 @@ TEST(SpectralMoments, HandWorkedRecords) {
         .kurtosis = kUndefined,
         .flags = kNoSignal | kNoiseNotPositive},
        0},
-      {"one spike: too narrow for three points", kSpike, {},
+      {"one spike: too narrow for three points",
+       kSpike,
+       {},
        {.noiseLevel = 2,
         .noiseMax = 2,
         .noiseStd = 0,
@@ -149,7 +160,9 @@ TEST(SpectralMoments, HandWorkedRecords) {
         .kurtosis = kUndefined,
         .flags = kTooNarrow},
        0},
-      {"one spike, one point wide enough: width 0, no skewness or kurtosis", kSpike, {.minWidth = 1},
+      {"one spike, one point wide enough: width 0, no skewness or kurtosis",
+       kSpike,
+       {.minWidth = 1},
        {.noiseLevel = 2,
         .noiseMax = 2,
         .noiseStd = 0,
@@ -166,7 +179,9 @@ TEST(SpectralMoments, HandWorkedRecords) {
         .kurtosis = kUndefined,
         .flags = 0},
        1e-12},
-      {"one spike, a region of 1 point narrower than 2", kSpike, {.minWidth = 2},
+      {"one spike, a region of 1 point narrower than 2",
+       kSpike,
+       {.minWidth = 2},
        {.noiseLevel = 2,
         .noiseMax = 2,
         .noiseStd = 0,
@@ -185,7 +200,9 @@ TEST(SpectralMoments, HandWorkedRecords) {
        0},
       // Raised by 10 for the test, the -10 and the floor are noise; level and maximum are
       // those of the values as loaded.
-      {"a negative value", kWithNegative, {},
+      {"a negative value",
+       kWithNegative,
+       {},
        {.noiseLevel = 2490.0 / 251,
         .noiseMax = 10,
         .noiseStd = 1.2598715777563325,
@@ -202,7 +219,9 @@ TEST(SpectralMoments, HandWorkedRecords) {
         .kurtosis = 8.093328854037642,
         .flags = kNegativeValue},
        1e-12},
-      {"a negative value, point step 0.5", kWithNegative, {.pointStep = 0.5},
+      {"a negative value, point step 0.5",
+       kWithNegative,
+       {.pointStep = 0.5},
        {.noiseLevel = 2490.0 / 251,
         .noiseMax = 10,
         .noiseStd = 1.2598715777563325,
@@ -221,7 +240,9 @@ TEST(SpectralMoments, HandWorkedRecords) {
        1e-12},
       // A floor of -1 and +1 in turn: the -1s are noise, of level -1, and each +1 a region of
       // one point.
-      {"noise level below zero", RecordOf([](int p) { return p % 2 ? 1.0 : -1.0; }), {},
+      {"noise level below zero",
+       RecordOf([](int p) { return p % 2 ? 1.0 : -1.0; }),
+       {},
        {.noiseLevel = -1,
         .noiseMax = -1,
         .noiseStd = 0,
