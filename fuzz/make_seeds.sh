@@ -30,6 +30,13 @@ seed negative-value '\0\0\0\0' "$TMP/negative"
 cp "$TMP/negative" "$TMP/nan"
 printf '\177\300\0\0' | dd of="$TMP/nan" bs=1 seek=400 conv=notrunc status=none
 seed not-a-number '\0\0\0\0' "$TMP/nan"
+# Records the moments treat apart: all zero (noise of level 0), and infinities of both signs.
+head -c 1024 /dev/zero > "$TMP/zero"
+seed all-zero '\0\0\7\3' "$TMP/zero"
+cp "$TMP/1x1" "$TMP/infinite"
+printf '\177\200\0\0' | dd of="$TMP/infinite" bs=1 seek=40 conv=notrunc status=none
+printf '\377\200\0\0' | dd of="$TMP/infinite" bs=1 seek=400 conv=notrunc status=none
+seed infinities '\0\0\0\0' "$TMP/infinite"
 
 # Ten bytes each, taken from the synthetic values: extended-precision numbers of many kinds.
 for at in 0 100 514; do dd if="$TMP/2x1" of="$EN/at-$at" bs=1 skip="$at" count=10 status=none; done

@@ -1,6 +1,7 @@
 // The whole road from the bytes of a file to what the viewer shows and writes, against the
 // plain value-by-value forms: the load's statistics, the palette indices in all four scalings
-// (both forms of the pass) and every export combination, field by field. Any difference aborts.
+// (both forms of the pass), every export combination, field by field, and the spectral moments
+// of every record, bit for bit. Any difference aborts.
 //
 // Input: byte 0 chooses NSET (1..50), byte 1 NHTS (1..50), bytes 2 and 3 the set and height an
 // export of one record or one set writes; the rest is the spectrum file.
@@ -24,6 +25,7 @@
 #include "export/save_options.h"
 #include "export/text_sink.h"
 #include "map/intensity_scaling.h"
+#include "moments/spectral_moments.h"
 
 namespace orrimap::fuzz {
 namespace {
@@ -184,6 +186,51 @@ void CheckExports(const SpectrumDataSet& ds, int set, int height) {
     }
 }
 
+// Bit for bit, any NaN with any NaN.
+bool SameNumber(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  std::uint64_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+
+void ExpectSameMoments(const RecordMoments& fast, const RecordMoments& reference, const std::string& where) {
+  const auto number = [&](const char* name, double a, double b) {
+    Expect(SameNumber(a, b), std::string(name) + " of " + where);
+  };
+  number("noise_level", fast.noiseLevel, reference.noiseLevel);
+  number("noise_max", fast.noiseMax, reference.noiseMax);
+  number("noise_std", fast.noiseStd, reference.noiseStd);
+  Expect(fast.noisePoints == reference.noisePoints, "noise_points of " + where);
+  Expect(fast.peakPoint == reference.peakPoint, "peak_point of " + where);
+  Expect(fast.leftPoint == reference.leftPoint, "left_point of " + where);
+  Expect(fast.rightPoint == reference.rightPoint, "right_point of " + where);
+  Expect(fast.signalPoints == reference.signalPoints, "signal_points of " + where);
+  number("signal_power", fast.signalPower, reference.signalPower);
+  number("snr_db", fast.snrDb, reference.snrDb);
+  number("doppler_shift", fast.dopplerShift, reference.dopplerShift);
+  number("spectral_width", fast.spectralWidth, reference.spectralWidth);
+  number("skewness", fast.skewness, reference.skewness);
+  number("kurtosis", fast.kurtosis, reference.kurtosis);
+  Expect(fast.flags == reference.flags, "flags of " + where);
+}
+
+// The moments of the whole data set, with the defaults and with settings from the input's
+// leading bytes, against the reference record by record.
+void CheckMoments(const SpectrumDataSet& ds, std::uint8_t a, std::uint8_t b) {
+  const MomentOptions settings[] = {{},
+                                    {.averages = a % 16 + 1, .minWidth = b % 8, .pointStep = 0.5 + b / 64}};
+  for (const MomentOptions& o : settings) {
+    const std::vector<RecordMoments> all = ComputeDataSetMoments(ds, o);
+    Expect(all.size() == ds.NRec, "moments of every record");
+    for (int r = 1; r <= ds.NRec; ++r)
+      ExpectSameMoments(all[std::size_t(r - 1)], RecordMomentsReference(ds.Record(r), o),
+                        "record " + std::to_string(r) + ", averages " + std::to_string(o.averages) +
+                            ", min. width " + std::to_string(o.minWidth));
+  }
+}
+
 }  // namespace
 }  // namespace orrimap::fuzz
 
@@ -213,5 +260,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Expect(messages.messages.size() == static_cast<std::size_t>(expected.negatives), "one message per negative value");
   CheckScalings(ds);
   CheckExports(ds, set, height);
+  CheckMoments(ds, data[2], data[3]);
   return 0;
 }

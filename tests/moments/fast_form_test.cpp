@@ -1,0 +1,162 @@
+// The fast form against the reference on records of every kind, the sort under it, the moments
+// of a whole data set and the columns of a table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/spectrum_dataset.h"
+#include "moments/moment_columns.h"
+#include "moments/moments_fixture.h"
+#include "moments/sorted_values.h"
+#include "moments/spectral_moments.h"
+#include "tests/data_support/random.h"
+#include "tests/data_support/synthetic_data_set.h"
+
+namespace orrimap {
+namespace {
+
+using test_support::GaussianLine;
+using test_support::Random;
+using test_support::RecordOf;
+using test_support::SameMoments;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Records of many kinds: lines on exponential noise (as a receiver records them), values from
+// a handful (ties everywhere), negative floors, zeros of both signs, tiny and huge values,
+// infinities.
+SpectrumRecord RandomRecord(Random& random, int kind) {
+  switch (kind) {
+    case 0: {
+      const double floor = random.Uniform(0.01, 100);
+      const SpectrumRecord line = GaussianLine(0, floor * std::pow(10.0, random.Uniform(-1, 4)),
+                                               random.Uniform(0, 257), random.Uniform(0.3, 20));
+      return RecordOf([&](int p) { return line[std::size_t(p - 1)] - floor * std::log(1 - random.Unit()); });
+    }
+    case 1:
+      return RecordOf([&](int) { return double(random.Between(0, 4)); });
+    case 2:
+      return RecordOf([&](int) { return random.Uniform(-5, 5) + (random.Below(20) == 0 ? 50 : 0); });
+    case 3:
+      return RecordOf([&](int) { return random.Below(2) ? 0.0 : -0.0; });
+    case 4:
+      return RecordOf([&](int) {
+        const float picks[] = {0.0f, -0.0f, 1e-45f, -1e-45f, 1e-38f, 3e38f, -3e38f, 1.0f, 2.0f};
+        return double(picks[random.Below(std::size(picks))]);
+      });
+    default:
+      return RecordOf([&](int) {
+        const std::size_t pick = random.Below(40);
+        return pick == 0 ? double(kInf) : pick == 1 ? -double(kInf) : random.Uniform(0, 10);
+      });
+  }
+}
+
+TEST(MomentsFastForm, AgreesBitForBitWithTheReference) {
+  Random random(17);
+  const std::vector<MomentOptions> settings{
+      {}, {.averages = 8, .minWidth = 1, .pointStep = 0.5}, {.averages = 2, .minWidth = 10, .pointStep = 3}};
+  for (int kind = 0; kind < 6; ++kind) {
+    for (int i = 0; i < 300; ++i) {
+      const SpectrumRecord values = RandomRecord(random, kind);
+      for (const MomentOptions& o : settings) {
+        if (!SameMoments(ComputeRecordMoments(values, o), RecordMomentsReference(values, o)))
+          FAIL() << "record " << i << " of kind " << kind << ", averages " << o.averages;
+      }
+    }
+  }
+}
+
+TEST(MomentsFastForm, SortsAsTheValuesOrder) {
+  struct Case {
+    const char* name;
+    std::vector<float> values;  // repeated to 256 points; none: 256 different values, shuffled
+  };
+  const std::vector<Case> cases{
+      {"positive", {3.5f, 1.0f, 2.25f, 1e30f, 1e-30f}},
+      {"negative", {-3.5f, -1.0f, -2.25f, -1e30f, -1e-30f}},
+      {"zeros of both signs", {0.0f, -0.0f, 1.0f, -1.0f}},
+      {"subnormal", {1e-45f, -1e-45f, 2e-45f, 0.0f}},
+      {"infinities", {kInf, -kInf, 0.0f, 3e38f, -3e38f}},
+      {"one value", {7.0f}},
+      {"all different", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpectrumRecord values;
+    for (std::size_t i = 0; i < values.size(); ++i)
+      values[i] = c.values.empty() ? float((i * 89) % 256) - 100.5f : c.values[(i * 7) % c.values.size()];
+    SpectrumRecord sorted;
+    SortRecordValues(values, sorted);
+    std::vector<float> want(values.begin(), values.end());
+    std::sort(want.begin(), want.end());
+    std::vector<float> got(sorted.begin(), sorted.end());
+    EXPECT_EQ(got, want);
+    // A permutation: every bit pattern as often as it was given (zeros keep their signs).
+    const auto bits = [](const auto& floats) {
+      std::vector<std::uint32_t> b;
+      for (const float f : floats) b.push_back(std::bit_cast<std::uint32_t>(f));
+      std::sort(b.begin(), b.end());
+      return b;
+    };
+    EXPECT_EQ(bits(got), bits(values));
+  }
+}
+
+TEST(DataSetMoments, EveryRecordInOrder) {
+  const SynthOptions synth{.nsets = 3, .nhts = 4};
+  const SpectrumDataSet ds = test_support::LoadedSyntheticDataSet(synth);
+  const std::vector<RecordMoments> all = ComputeDataSetMoments(ds, {});
+  ASSERT_EQ(all.size(), 12u);
+  for (int r = 1; r <= ds.NRec; ++r) {
+    SCOPED_TRACE("record " + std::to_string(r));
+    const RecordMoments& m = all[std::size_t(r - 1)];
+    EXPECT_TRUE(SameMoments(m, ComputeRecordMoments(ds.Record(r), {})));
+    // The synthetic line of the record's height and set, within its jitter and noise.
+    const double centre = SyntheticLineCentre(synth, SetOfRecord(r, ds.NHts), HeightOfRecord(r, ds.NHts));
+    EXPECT_NEAR(m.dopplerShift, centre - 128, 2.5);
+    EXPECT_EQ(m.flags, 0);
+  }
+  std::vector<RecordMoments> room(13);
+  room[12].noisePoints = -1;
+  ComputeDataSetMoments(ds, {.averages = 4}, room);
+  EXPECT_TRUE(SameMoments(room[11], ComputeRecordMoments(ds.Record(12), {.averages = 4})));
+  EXPECT_EQ(room[12].noisePoints, -1) << "written beyond NRec";
+}
+
+TEST(DataSetMoments, TooLittleRoomIsRefusedAndNothingLoadedGivesNothing) {
+  const SpectrumDataSet ds = test_support::LoadedSyntheticDataSet({.nsets = 2, .nhts = 2});
+  std::vector<RecordMoments> room(3);
+  EXPECT_THROW(ComputeDataSetMoments(ds, {}, room), std::invalid_argument);
+  const SpectrumDataSet empty;
+  EXPECT_TRUE(ComputeDataSetMoments(empty, {}).empty());
+  EXPECT_NO_THROW(ComputeDataSetMoments(empty, {}, std::span<RecordMoments>()));
+}
+
+TEST(MomentColumns, NamesInOrderAndEmptyWhereNotDefined) {
+  std::vector<std::string> names;
+  for (const MomentColumn& c : kMomentColumns) names.emplace_back(c.name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"noise_level", "noise_max", "noise_std", "noise_points", "peak_point",
+                                      "left_point", "right_point", "signal_points", "signal_power", "snr_db",
+                                      "doppler_shift", "spectral_width", "skewness", "kurtosis", "flags"}));
+  // A spike one point wide: a peak and a region, but no moments.
+  const RecordMoments m = ComputeRecordMoments(RecordOf([](int p) { return p == 9 ? 50.0 : 2.0; }), {});
+  std::vector<std::optional<double>> values;
+  for (const MomentColumn& c : kMomentColumns) values.push_back(c.value(m));
+  const std::optional<double> none;
+  EXPECT_EQ(values, (std::vector<std::optional<double>>{2.0, 2.0, 0.0, 255.0, 9.0, 9.0, 9.0, 1.0, none, none,
+                                                        none, none, none, none, double(kTooNarrow)}));
+  const RecordMoments flat = ComputeRecordMoments(RecordOf([](int) { return 1.0; }), {});
+  EXPECT_FALSE(kMomentColumns[4].value(flat).has_value()) << "peak_point with no signal";
+  EXPECT_EQ(kMomentColumns[7].value(flat), 0.0) << "signal_points with no signal";
+}
+
+}  // namespace
+}  // namespace orrimap
