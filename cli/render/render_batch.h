@@ -10,9 +10,10 @@ MapPictureOptions PictureOptionsOf(const RenderOptions& options, PictureSize siz
 
 // Draws every file of the batch into the folder -o names, under its name with the extension of
 // --format, and returns the exit status. Qt's widgets live on one thread only: the files are
-// loaded on the batch's threads, each chart is drawn on the calling thread, and a PNG's
-// encoding and writing go back to the batch's threads. SVG and PDF are written where they are
-// drawn. Starts the QApplication when none exists.
+// loaded on the batch's threads; a PNG is its cells drawn into the frame the chart drew once on
+// the calling thread (MapPictureFrame), encoded and written on the batch's threads; SVG and PDF
+// are drawn by the chart and written on the calling thread. Starts the QApplication when none
+// exists.
 int RenderEachFile(const RenderOptions& options, PictureSize size);
 
 }  // namespace orrimap::cli

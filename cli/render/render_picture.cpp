@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "base/safe_file.h"
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
 #include "cli/render/offscreen_gui.h"
@@ -18,7 +17,8 @@ namespace orrimap::cli {
 namespace {
 
 int RunRender(const RenderOptions& o, PictureSize size) {
-  CheckOutputTarget(o.out, {o.batch.files.front()});
+  // The name has been checked before the renderer started; the picture's writer checks it again
+  // as it writes.
   SpectrumDataSet ds;
   StderrMessages messages;
   if (!LoadForCommand(o.batch.files.front(), o.dims, ds, messages)) return kExitFailure;
