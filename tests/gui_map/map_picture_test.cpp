@@ -167,6 +167,47 @@ TEST_F(MapPictureTest, PngShowsEveryRecordInItsOwnBand) {
   }
 }
 
+// The picture file shows every point in its own column as the window does: point 1 at the
+// left, point 256 at the right, each around its own line, whenever there is a column for every
+// point.
+TEST_F(MapPictureTest, PngShowsEveryPointInItsOwnColumn) {
+  const QSize sizes[] = {QSize(1600, 1000), QSize(641, 397), QSize(310, 240), QSize(1283, 500)};
+  const std::string file = WriteSpectrum(dir_, "points.tl", OwnValuePerPoint(20));
+  RecordedMessages messages;
+  SpectrumDataSet ds;
+  ASSERT_TRUE(ds.AllocateRecords(5, 4, messages));
+  ASSERT_TRUE(LoadSpectrumFile(ds, LoadRequest{file}, messages));
+  for (const QSize size : sizes) {
+    SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+    MapPictureOptions options;
+    options.size = size;
+    const std::string out = dir_.File("points.png");
+    RenderMapPicture(ds, options, out);
+    const QImage written(QString::fromStdString(out));
+    ASSERT_FALSE(written.isNull());
+
+    MapPictureChart reference(ds, options);
+    TMainChart& chart = reference.Chart();
+    const MapPlottable& map = *chart.Map();
+    const QRect area = chart.axisRect()->rect().translated(0, -1);
+    ASSERT_GE(area.width(), MapPlottable::kPoints);
+    // A line clear of the tick marks that reach into the plot from the left.
+    int y = area.center().y();
+    std::optional<MapCell> cell;
+    const auto clear = [&](int line) {
+      cell = map.CellAt(QPointF(area.left() + 0.5, line + 0.5));
+      for (int x = area.left(); x < area.left() + 8; ++x)
+        if (!cell || written.pixelColor(x, line) != map.CellColor(cell->row, 0)) return false;
+      return true;
+    };
+    while (y > area.top() && !clear(y)) --y;
+    ASSERT_TRUE(cell.has_value());
+    ExpectEveryPointInItsOwnColumn(written, y, cell->row, area, map, [&](int k) {
+      return static_cast<int>(std::floor(chart.xAxis->coordToPixel(map.PointX(cell->row, k))));
+    });
+  }
+}
+
 TEST_F(MapPictureTest, SvgAndPdfAreWritten) {
   for (const char* name : {"map.svg", "map.PDF"}) {
     SCOPED_TRACE(name);

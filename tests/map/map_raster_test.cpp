@@ -276,7 +276,7 @@ TEST(MapRasterTest, CellAtPixelFindsTheCellEachPixelIsDrawnIn) {
 }
 
 TEST(MapRasterTest, ACroppedLayoutIsThePartOfTheWholeFromItsCorner) {
-  const Layout& c = Layouts()[4];  // rows taller than their spacing
+  const Layout c = Layouts()[4];  // rows taller than their spacing
   const GridPixels whole = LaidOut(c);
   const GridPixels part = CroppedLayout(whole, 3, 5, 20, 12);
   ASSERT_EQ(part.width, 20);
