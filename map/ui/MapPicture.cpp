@@ -114,10 +114,7 @@ QImage MapPictureFrame::Draw(const SpectrumDataSet& ds, const DisplayOptions& di
 }
 
 void RenderMapPicture(const SpectrumDataSet& ds, const MapPictureOptions& options, const std::string& fileName) {
-  if (PictureKindOf(fileName) == PictureKind::kPng) {
-    SavePngPicture(MapPictureFrame(ds.NSets, ds.NHts, options).Draw(ds, options.display), fileName, {ds.FileName});
-    return;
-  }
+  // One picture: the chart draws it directly (a frame pays off from the second picture on).
   MapPictureChart picture(ds, options);
   SaveChartPicture(&picture.Chart(), fileName, options.size, {ds.FileName});
 }

@@ -68,8 +68,8 @@ class MapPictureFrame {
 };
 
 // Writes PNG, SVG or PDF by the file's extension, as SaveChartPicture (gui/chart_picture_file.h)
-// does: the name as bytes, never over the data set's own file; a PNG drawn through
-// MapPictureFrame. Throws std::runtime_error (OutputRefused, std::system_error) when the file
+// does: the name as bytes, never over the data set's own file. The picture is MapPictureFrame's,
+// pixel for pixel. Throws std::runtime_error (OutputRefused, std::system_error) when the file
 // cannot be written; an existing file then keeps its content. Needs a QApplication.
 void RenderMapPicture(const SpectrumDataSet& ds, const MapPictureOptions& options, const std::string& fileName);
 

@@ -1,6 +1,7 @@
 // The map of a loaded data set as a picture file, drawn by the viewer's own chart: the size
 // asked for, the cells in their palette colours and the colour bar at 94..98 % of the width,
-// and a PNG that holds, pixel for pixel, what the chart draws into a pixmap.
+// and a PNG that holds, pixel for pixel, what the chart draws into a pixmap, as does the picture
+// drawn into the frame of a batch.
 #include <gtest/gtest.h>
 
 #include <QPixmap>
@@ -121,6 +122,12 @@ TEST_F(MapPictureTest, PngHoldsExactlyWhatTheChartDrawsIntoAPixmap) {
     EXPECT_EQ(FirstDifference(written.convertToFormat(QImage::Format_RGB32),
                               drawn.convertToFormat(QImage::Format_RGB32)),
               "");
+    // The batch's way: the cells written into the frame the chart drew without them.
+    const MapPictureFrame frame(ds.NSets, ds.NHts, options);
+    EXPECT_EQ(FirstDifference(frame.Draw(ds, options.display).convertToFormat(QImage::Format_RGB32),
+                              drawn.convertToFormat(QImage::Format_RGB32)),
+              "")
+        << "through the frame";
   }
 }
 
