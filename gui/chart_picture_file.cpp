@@ -106,6 +106,13 @@ void SavePngPicture(const QImage& image, const std::string& fileName, const std:
   });
 }
 
+void SavePngPicture(QSize size, QSize dotsPerMeter, const std::function<const uchar*(int y)>& line,
+                    const std::string& fileName, const std::vector<std::string>& inputs) {
+  WritePictureFile(fileName, PictureKind::kPng, inputs, [&](QIODevice& device, const std::string&) {
+    WriteOpaquePngLines(size, dotsPerMeter, line, &device);
+  });
+}
+
 void SaveChartPicture(QCustomPlot* chart, const std::string& fileName, QSize size,
                       const std::vector<std::string>& inputs) {
   const std::optional<PictureKind> kind = PictureKindOf(fileName);

@@ -34,6 +34,9 @@ void WritePictureFile(const std::string& fileName, PictureKind kind, const std::
 
 // An opaque image as a PNG file, written as WritePictureFile writes. Needs no widget: any thread.
 void SavePngPicture(const QImage& image, const std::string& fileName, const std::vector<std::string>& inputs = {});
+// The same for a picture handed over line by line, as WriteOpaquePngLines (gui/png_file.h) takes it.
+void SavePngPicture(QSize size, QSize dotsPerMeter, const std::function<const uchar*(int y)>& line,
+                    const std::string& fileName, const std::vector<std::string>& inputs = {});
 
 // The chart as a one-page PDF whose page is the picture's size in points (the chart's own size
 // when empty), drawn as QCustomPlot::savePdf draws it (vector, non-cosmetic pens).

@@ -113,6 +113,16 @@ void RasterizeGrid(const PixelRows& image, const GridPixels& layout, const GridC
   }
 }
 
+void RasterizeGridLine(std::uint32_t* out, const GridPixels& layout, const GridColors& colors, int y,
+                       bool keepWhereNoCell) {
+  if (y < 0 || y >= layout.height) return;
+  const int row = layout.rowOfLine[static_cast<std::size_t>(y)];
+  if (row >= 0)
+    FillLine(out, layout.width, layout, colors, row, keepWhereNoCell);
+  else if (!keepWhereNoCell)
+    std::fill(out, out + layout.width, Pixel{0});
+}
+
 std::optional<RasterCell> CellAtPixel(const GridPixels& layout, int x, int y) {
   if (x < 0 || y < 0 || x >= layout.width || y >= layout.height) return std::nullopt;
   const int row = layout.rowOfLine[static_cast<std::size_t>(y)];

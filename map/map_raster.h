@@ -76,6 +76,10 @@ struct GridColors {
 void RasterizeGrid(const PixelRows& image, const GridPixels& layout, const GridColors& colors,
                    bool keepWhereNoCell = false);
 
+// Writes line y of the layout into `out` (layout.width pixels), as RasterizeGrid writes it.
+void RasterizeGridLine(std::uint32_t* out, const GridPixels& layout, const GridColors& colors, int y,
+                       bool keepWhereNoCell = false);
+
 // The cell a pixel shows, as RasterizeGrid draws it: row `row` (0-based) and its point `index`;
 // none where no cell lies or outside the area.
 struct RasterCell {

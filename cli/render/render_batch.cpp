@@ -10,7 +10,6 @@
 #include "cli/output_folder.h"
 #include "cli/render/offscreen_gui.h"
 #include "data/spectrum_dataset.h"
-#include "gui/chart_picture_file.h"
 
 namespace orrimap::cli {
 namespace {
@@ -42,7 +41,7 @@ int RenderOne(const std::string& file, const std::string& out, const RenderOptio
     return kExitOk;
   }
   // The cells need no widget: the picture is drawn, encoded and written on this thread.
-  SavePngPicture(frame.For(ds, picture)->Draw(ds, picture.display), out, {file});
+  frame.For(ds, picture)->SavePng(ds, picture.display, out);
   return kExitOk;
 }
 

@@ -97,20 +97,55 @@ std::uint32_t OverCell(std::uint32_t black, std::uint32_t white, std::uint32_t c
 }
 }  // namespace
 
+class MapPictureFrame::Lines {
+ public:
+  Lines(const MapPictureFrame& frame, const std::vector<std::uint8_t>& indices)
+      : frame_(frame),
+        colors_{indices, MapPlottable::kPoints, &frame.table_, {}},
+        scratch_(static_cast<std::size_t>(frame.frame_.width())) {}
+
+  const std::uint32_t* Line(int y) {
+    const auto* line = reinterpret_cast<const std::uint32_t*>(frame_.frame_.constScanLine(y));
+    const QRect& area = frame_.area_;
+    if (y < area.top() || y > area.bottom() || colors_.indices.empty()) return line;
+    std::copy(line, line + scratch_.size(), scratch_.begin());
+    RasterizeGridLine(scratch_.data() + area.left(), frame_.layout_, colors_, y - area.top(), true);
+    // What is drawn over the cells, in the order the lines come (the pixels are kept line by line).
+    const std::vector<OverPixel>& over = frame_.over_;
+    while (next_ < over.size() && over[next_].y < y) ++next_;
+    for (; next_ < over.size() && over[next_].y == y; ++next_) {
+      std::uint32_t& at = scratch_[static_cast<std::size_t>(over[next_].x)];
+      at = OverCell(over[next_].overBlack, over[next_].overWhite, at);
+    }
+    return scratch_.data();
+  }
+
+ private:
+  const MapPictureFrame& frame_;
+  GridColors colors_;
+  std::vector<std::uint32_t> scratch_;
+  std::size_t next_ = 0;
+};
+
 QImage MapPictureFrame::Draw(const SpectrumDataSet& ds, const DisplayOptions& display) const {
   if (ds.NSets != nsets_ || ds.NHts != nhts_) throw std::logic_error("a data set of another layout");
   const std::vector<std::uint8_t> indices = ComputePaletteIndices(ds, display);
-  QImage image = frame_.copy();
-  if (indices.empty() || area_.isEmpty()) return image;
-  auto* first = reinterpret_cast<std::uint32_t*>(image.scanLine(area_.top())) + area_.left();
-  const std::ptrdiff_t stride = image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
-  const PixelRows pixels{first, area_.width(), area_.height(), stride};
-  RasterizeGrid(pixels, layout_, GridColors{indices, MapPlottable::kPoints, &table_, {}}, true);
-  for (const OverPixel& p : over_) {
-    auto* at = reinterpret_cast<std::uint32_t*>(image.scanLine(p.y)) + p.x;
-    *at = OverCell(p.overBlack, p.overWhite, *at);
+  QImage image(frame_.size(), frame_.format());
+  Lines lines(*this, indices);
+  for (int y = 0; y < image.height(); ++y) {
+    const std::uint32_t* line = lines.Line(y);
+    std::copy(line, line + image.width(), reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
   }
   return image;
+}
+
+void MapPictureFrame::SavePng(const SpectrumDataSet& ds, const DisplayOptions& display,
+                              const std::string& fileName) const {
+  if (ds.NSets != nsets_ || ds.NHts != nhts_) throw std::logic_error("a data set of another layout");
+  const std::vector<std::uint8_t> indices = ComputePaletteIndices(ds, display);
+  Lines lines(*this, indices);
+  SavePngPicture(frame_.size(), QSize(frame_.dotsPerMeterX(), frame_.dotsPerMeterY()),
+                 [&](int y) { return reinterpret_cast<const uchar*>(lines.Line(y)); }, fileName, {ds.FileName});
 }
 
 void RenderMapPicture(const SpectrumDataSet& ds, const MapPictureOptions& options, const std::string& fileName) {

@@ -50,6 +50,8 @@ class MapPictureFrame {
   // The data set's picture (a data set of the frame's layout, loaded), scaled as `display` says
   // (the colour set is the frame's). Needs no widget: any thread.
   QImage Draw(const SpectrumDataSet& ds, const DisplayOptions& display) const;
+  // The same picture written as a PNG file, line by line as it is encoded (SavePngPicture).
+  void SavePng(const SpectrumDataSet& ds, const DisplayOptions& display, const std::string& fileName) const;
 
  private:
   // A pixel of the draw area over which the chart draws after the cells: as it shows over a
@@ -58,6 +60,10 @@ class MapPictureFrame {
     int x = 0, y = 0;
     std::uint32_t overBlack = 0, overWhite = 0;
   };
+  // The picture's lines for cell indices `indices`, each written into `scratch` and valid until
+  // the next; lines outside the cells' area come straight from the frame.
+  class Lines;
+
   int nsets_, nhts_;
   MapPictureOptions options_;
   QImage frame_;  // the whole picture without the cells
