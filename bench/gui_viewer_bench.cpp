@@ -5,6 +5,7 @@
 // command's picture; the memory the map holds for the 900 records and the look-up of the cell
 // under the pointer (a hover or a click). The process's peak memory is reported after the runs.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
-#include <malloc.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -267,7 +267,8 @@ void BM_HoverLookUp(benchmark::State& state) {
   int i = 0;
   int found = 0;
   for (auto _ : state) {
-    const QPointF at(plot.left() + (i * 37) % plot.width() + 0.5, plot.top() + (i * 53) % plot.height() + 0.5);
+    const QPointF at(plot.left() + (i * 37) % plot.width() + 0.5,
+                     plot.top() + (i * 53) % plot.height() + 0.5);
     ++i;
     found += chart->Map()->CellAt(at).has_value() ? 1 : 0;
   }
@@ -279,7 +280,7 @@ BENCHMARK(BM_HoverLookUp)->Unit(benchmark::kMicrosecond);
 // inside the backing store's flush, so once the event loop returns after it, that paint (the
 // children's included) is on the window.
 class FirstPaintWatch : public QObject {
-public:
+ public:
   bool painted = false;
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) painted = true;

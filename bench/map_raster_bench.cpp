@@ -28,11 +28,15 @@ struct Map {
 // width, starting at the given offsets (negative: off the area), row 1 at the bottom.
 Map LaidOut(double pointsSpan, int left, double rowsSpan, int top) {
   Map m;
-  for (int k = 0; k < kPoints; ++k) m.columns.push_back(left + static_cast<int>((k + 0.5) * pointsSpan / kPoints));
-  for (int r = 0; r < kRows; ++r) m.lines.push_back(top + static_cast<int>((kRows - 1 - r + 0.5) * rowsSpan / kRows));
+  for (int k = 0; k < kPoints; ++k)
+    m.columns.push_back(left + static_cast<int>((k + 0.5) * pointsSpan / kPoints));
+  for (int r = 0; r < kRows; ++r)
+    m.lines.push_back(top + static_cast<int>((kRows - 1 - r + 0.5) * rowsSpan / kRows));
   m.indices.resize(static_cast<std::size_t>(kRows) * kPoints);
-  for (std::size_t i = 0; i < m.indices.size(); ++i) m.indices[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
-  for (std::size_t i = 0; i < m.table.size(); ++i) m.table[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010203);
+  for (std::size_t i = 0; i < m.indices.size(); ++i)
+    m.indices[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
+  for (std::size_t i = 0; i < m.table.size(); ++i)
+    m.table[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010203);
   return m;
 }
 
@@ -62,7 +66,8 @@ BENCHMARK(BM_RasterZoomed)->Unit(benchmark::kMillisecond);
 
 void BM_LayOutFullView(benchmark::State& state) {
   static const Map m = LaidOut(kWidth, 0, kHeight, 0);
-  for (auto _ : state) benchmark::DoNotOptimize(orrimap::LayOutGrid(m.columns, m.lines, {6, 1}, kWidth, kHeight));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(orrimap::LayOutGrid(m.columns, m.lines, {6, 1}, kWidth, kHeight));
 }
 BENCHMARK(BM_LayOutFullView)->Unit(benchmark::kMicrosecond);
 

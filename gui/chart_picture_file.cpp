@@ -1,12 +1,12 @@
 #include "gui/chart_picture_file.h"
 
+#include <qcustomplot.h>
+#include <unistd.h>
+
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QScreen>
-#include <qcustomplot.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -51,7 +51,8 @@ void CheckPictureIsWhole(int fd, PictureKind kind, const std::string& name) {
   const std::string head = ReadAt(fd, 0, marks.head.size());
   const std::string tail = ReadAt(fd, std::max<off_t>(0, end - static_cast<off_t>(tailSize)), tailSize);
   if (head != marks.head || tail.find(marks.tail) == std::string::npos)
-    throw std::runtime_error(CannotWrite(name) + ": the " + std::string(marks.name) + " written is incomplete");
+    throw std::runtime_error(CannotWrite(name) + ": the " + std::string(marks.name) +
+                             " written is incomplete");
 }
 
 }  // namespace
@@ -63,8 +64,8 @@ void WriteChartPdf(QCustomPlot* chart, QIODevice* device, QSize size) {
   // savePdf's printer takes it, gives texts and lines the proportions the chart shows.
   const QScreen* screen = QGuiApplication::primaryScreen();
   writer.setResolution(screen ? qRound(screen->logicalDotsPerInchY()) : 96);
-  QPageLayout layout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
-                     QMarginsF(0, 0, 0, 0));
+  QPageLayout layout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
   layout.setMode(QPageLayout::FullPageMode);
   writer.setPageLayout(layout);
   QCPPainter painter;
@@ -100,7 +101,8 @@ void WritePictureFile(const std::string& fileName, PictureKind kind, const std::
   out.Commit();
 }
 
-void SavePngPicture(const QImage& image, const std::string& fileName, const std::vector<std::string>& inputs) {
+void SavePngPicture(const QImage& image, const std::string& fileName,
+                    const std::vector<std::string>& inputs) {
   WritePictureFile(fileName, PictureKind::kPng, inputs, [&](QIODevice& device, const std::string&) {
     WriteOpaquePng(image, &device);  // a refused write is the device's to report
   });

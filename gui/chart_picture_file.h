@@ -33,7 +33,8 @@ void WritePictureFile(const std::string& fileName, PictureKind kind, const std::
                       const PictureWrite& write);
 
 // An opaque image as a PNG file, written as WritePictureFile writes. Needs no widget: any thread.
-void SavePngPicture(const QImage& image, const std::string& fileName, const std::vector<std::string>& inputs = {});
+void SavePngPicture(const QImage& image, const std::string& fileName,
+                    const std::vector<std::string>& inputs = {});
 // The same for a picture handed over line by line, as WriteOpaquePngLines (gui/png_file.h) takes it.
 void SavePngPicture(QSize size, QSize dotsPerMeter, const std::function<const uchar*(int y)>& line,
                     const std::string& fileName, const std::vector<std::string>& inputs = {});

@@ -1,9 +1,9 @@
 #include "gui/png_file.h"
 
-#include <QIODevice>
 #include <png.h>
 #include <zlib.h>
 
+#include <QIODevice>
 #include <new>
 
 #if defined(__x86_64__)
@@ -30,7 +30,8 @@ void ClearUpperVectorHalves() {}
 
 void WriteToDevice(png_structp png, png_bytep data, png_size_t size) {
   auto* device = static_cast<QIODevice*>(png_get_io_ptr(png));
-  if (device->write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
+  if (device->write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) !=
+      static_cast<qint64>(size))
     png_error(png, "the device refused the bytes");
   ClearUpperVectorHalves();  // the file's writes may leave them in use again
 }
@@ -87,8 +88,9 @@ bool WriteOpaquePngLines(QSize size, QSize dotsPerMeter, const std::function<con
 
 bool WriteOpaquePng(const QImage& source, QIODevice* device) {
   const QImage image = source.convertToFormat(QImage::Format_RGB32);  // no copy when it is already
-  return WriteOpaquePngLines(image.size(), QSize(image.dotsPerMeterX(), image.dotsPerMeterY()),
-                             [&](int y) { return image.constScanLine(y); }, device);
+  return WriteOpaquePngLines(
+      image.size(), QSize(image.dotsPerMeterX(), image.dotsPerMeterY()),
+      [&](int y) { return image.constScanLine(y); }, device);
 }
 
 }  // namespace orrimap

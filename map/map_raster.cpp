@@ -72,9 +72,9 @@ void FillLine(Pixel* out, int width, const GridPixels& layout, const GridColors&
     return;
   }
   const bool colored = colors.table != nullptr;
-  const std::uint8_t* indices =
-      colored ? colors.indices.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(colors.points)
-              : nullptr;
+  const std::uint8_t* indices = colored ? colors.indices.data() + static_cast<std::size_t>(row) *
+                                                                      static_cast<std::size_t>(colors.points)
+                                        : nullptr;
   const Pixel own = colored ? 0 : colors.rowColors[static_cast<std::size_t>(row)];
   for (const GridPixels::Run& run : layout.runs) {
     if (run.left >= width) break;

@@ -55,13 +55,14 @@ MapPictureOptions PictureOptionsOf(const RenderOptions& o, PictureSize size) {
 }
 
 int RenderEachFile(const RenderOptions& o, PictureSize size) {
-  const FolderOutputs plan =
-      PlanFolderOutputs(o.batch, o.out, [&](const std::string& name) { return WithExtension(name, "." + o.format); });
+  const FolderOutputs plan = PlanFolderOutputs(
+      o.batch, o.out, [&](const std::string& name) { return WithExtension(name, "." + o.format); });
   const std::unique_ptr<QApplication> app = StartGuiWithoutDisplay();
   const MapPictureOptions picture = PictureOptionsOf(o, size);
   SharedFrame frame;
   return RunBatch(plan.files, BatchSettingsOf(o.batch), [&](const std::string& file, std::size_t index) {
-    return CaptureFileWork([&](std::ostream&) { return RenderOne(file, plan.outputs[index], o, picture, frame); });
+    return CaptureFileWork(
+        [&](std::ostream&) { return RenderOne(file, plan.outputs[index], o, picture, frame); });
   });
 }
 

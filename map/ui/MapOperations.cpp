@@ -18,7 +18,8 @@ void FillMap(MapPlottable& map, const SpectrumDataSet& ds) {
   map.FillRows(MapCoordinatesFor(ds.NHts));
 }
 
-bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette, const DisplayOptions& options) {
+bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette,
+                   const DisplayOptions& options) {
   if (map.RowCount() != ds.NRec || !map.IsFilled()) return false;  // no cell to colour
   std::vector<std::uint8_t> indices = ComputePaletteIndices(ds, options);
   if (indices.empty()) return false;

@@ -21,7 +21,8 @@ void CreateMapSeries(MapPlottable& map, const SpectrumDataSet& ds);
 void FillMap(MapPlottable& map, const SpectrumDataSet& ds);
 // Colours every cell: its palette index, scaled as `options` say, and the palette as the map's
 // colour table (nothing when no data is loaded). Returns whether any cell was coloured.
-bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette, const DisplayOptions& options);
+bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette,
+                   const DisplayOptions& options);
 // Cell sizes for the un-zoomed map from the plot area; nothing while no records are held.
 void SizeCellsFullView(MapPlottable& map, const SpectrumDataSet& ds, QSize plotArea);
 // Cell sizes for the zoomed map from the plot area and the chart's axis spans.

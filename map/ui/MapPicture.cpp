@@ -57,7 +57,8 @@ MapPictureFrame::MapPictureFrame(int nsets, int nhts, const MapPictureOptions& o
   // What the chart draws over the cells: the picture with every cell black, and with every cell
   // white. A pixel that shows the cell's colour in both has nothing over it.
   map.setVisible(true);
-  map.SetCellIndices(std::vector<std::uint8_t>(static_cast<std::size_t>(map.RowCount()) * MapPlottable::kPoints, 0));
+  map.SetCellIndices(
+      std::vector<std::uint8_t>(static_cast<std::size_t>(map.RowCount()) * MapPlottable::kPoints, 0));
   map.SetColorTable(Palette{MakeColor(0, 0, 0)});
   const QImage overBlack = ChartImage(&chart, size);
   map.SetColorTable(Palette{MakeColor(255, 255, 255)});
@@ -145,10 +146,12 @@ void MapPictureFrame::SavePng(const SpectrumDataSet& ds, const DisplayOptions& d
   const std::vector<std::uint8_t> indices = ComputePaletteIndices(ds, display);
   Lines lines(*this, indices);
   SavePngPicture(frame_.size(), QSize(frame_.dotsPerMeterX(), frame_.dotsPerMeterY()),
-                 [&](int y) { return reinterpret_cast<const uchar*>(lines.Line(y)); }, fileName, {ds.FileName});
+                 [&](int y) { return reinterpret_cast<const uchar*>(lines.Line(y)); }, fileName,
+                 {ds.FileName});
 }
 
-void RenderMapPicture(const SpectrumDataSet& ds, const MapPictureOptions& options, const std::string& fileName) {
+void RenderMapPicture(const SpectrumDataSet& ds, const MapPictureOptions& options,
+                      const std::string& fileName) {
   // One picture: the chart draws it directly (a frame pays off from the second picture on).
   MapPictureChart picture(ds, options);
   SaveChartPicture(&picture.Chart(), fileName, options.size, {ds.FileName});

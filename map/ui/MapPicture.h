@@ -39,8 +39,8 @@ class MapPictureChart {
 // The pictures of the maps of one layout (NSets x NHts), at one size and colour set, share all
 // but their cells: the frame (title, axes, colour bar) is drawn once by the chart, and each map
 // is its cells written into a copy of it, laid out by the map's own rule, with what the chart
-// draws over the cells (the tick marks) put back on top, as it was seen over black and white cells. The picture is MapPictureChart's,
-// pixel for pixel, made without a widget.
+// draws over the cells (the tick marks) put back on top, as it was seen over black and white cells. The
+// picture is MapPictureChart's, pixel for pixel, made without a widget.
 class MapPictureFrame {
  public:
   // Draws the frame with the chart: needs a QApplication, on the thread its widgets live on.
@@ -77,6 +77,7 @@ class MapPictureFrame {
 // does: the name as bytes, never over the data set's own file. The picture is MapPictureFrame's,
 // pixel for pixel. Throws std::runtime_error (OutputRefused, std::system_error) when the file
 // cannot be written; an existing file then keeps its content. Needs a QApplication.
-void RenderMapPicture(const SpectrumDataSet& ds, const MapPictureOptions& options, const std::string& fileName);
+void RenderMapPicture(const SpectrumDataSet& ds, const MapPictureOptions& options,
+                      const std::string& fileName);
 
 }  // namespace orrimap

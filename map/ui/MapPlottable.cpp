@@ -47,7 +47,8 @@ void MapPlottable::CreateRows(int count) {
   indices_.clear();
   size_ = CellSize{};  // new rows start with cells of 3 x 3
   rowColors_.resize(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) rowColors_[static_cast<std::size_t>(i)] = kRowColors[i % std::size(kRowColors)];
+  for (int i = 0; i < count; ++i)
+    rowColors_[static_cast<std::size_t>(i)] = kRowColors[i % std::size(kRowColors)];
 }
 
 void MapPlottable::ReleaseRows() {
@@ -94,7 +95,8 @@ void MapPlottable::SetCellIndices(std::vector<std::uint8_t> indices) {
 QColor MapPlottable::CellColor(int r, int index) const {
   if (r < 1 || r > rows_ || index < 0 || index >= kPoints) throw NoCell(r, index);
   if (!IsColored()) return RowColor(r);
-  return QColor::fromRgb(table_[indices_[static_cast<std::size_t>(r - 1) * kPoints + static_cast<std::size_t>(index)]]);
+  return QColor::fromRgb(
+      table_[indices_[static_cast<std::size_t>(r - 1) * kPoints + static_cast<std::size_t>(index)]]);
 }
 
 QColor MapPlottable::RowColor(int r) const {
@@ -109,8 +111,8 @@ QRect MapPlottable::DrawArea() const {
 }
 
 MapPlottable::LayoutKey MapPlottable::KeyOf(const QRect& area, double ratio) const {
-  return LayoutKey{area,           ratio,          mKeyAxis->range(), mValueAxis->range(), size_, rows_, filled_,
-                   coords_.XOrigin, coords_.XStep, coords_.YOrigin,   coords_.YStep};
+  return LayoutKey{area,    ratio,           mKeyAxis->range(), mValueAxis->range(), size_,        rows_,
+                   filled_, coords_.XOrigin, coords_.XStep,     coords_.YOrigin,     coords_.YStep};
 }
 
 const GridPixels& MapPlottable::PixelLayout(const QRect& area, double ratio) const {
@@ -217,7 +219,8 @@ QCPRange SpanIn(int count, Value value, QCP::SignDomain d, bool& found) {
 QCPRange MapPlottable::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const {
   foundRange = false;
   if (!filled_) return QCPRange();
-  return SpanIn(kPoints, [this](int p) { return static_cast<double>(CellX(coords_, p)); }, inSignDomain, foundRange);
+  return SpanIn(
+      kPoints, [this](int p) { return static_cast<double>(CellX(coords_, p)); }, inSignDomain, foundRange);
 }
 
 QCPRange MapPlottable::getValueRange(bool& foundRange, QCP::SignDomain inSignDomain,
@@ -227,7 +230,8 @@ QCPRange MapPlottable::getValueRange(bool& foundRange, QCP::SignDomain inSignDom
   if (inKeyRange != QCPRange() &&
       !(inKeyRange.lower <= CellX(coords_, kPoints) && inKeyRange.upper >= CellX(coords_, 1)))
     return QCPRange();
-  return SpanIn(rows_, [this](int r) { return static_cast<double>(CellY(coords_, r)); }, inSignDomain, foundRange);
+  return SpanIn(
+      rows_, [this](int r) { return static_cast<double>(CellY(coords_, r)); }, inSignDomain, foundRange);
 }
 
 }  // namespace orrimap

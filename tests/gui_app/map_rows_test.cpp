@@ -91,15 +91,16 @@ TEST_F(MapRows, EveryPointShowsInItsOwnColumnAndADoubleClickThereFindsIt) {
     const QImage picture = chart->grab().toImage();
     const QRect area = chart->axisRect()->rect().translated(0, -1);
     const int y = static_cast<int>(std::floor(chart->yAxis->coordToPixel(Map().PointY(10, 0))));  // record 10
-    const std::vector<Column> columns = ExpectEveryPointInItsOwnColumn(picture, y, 10, area, Map(), [&](int k) {
-      return static_cast<int>(std::floor(chart->xAxis->coordToPixel(Map().PointX(10, k))));
-    });
+    const std::vector<Column> columns = ExpectEveryPointInItsOwnColumn(
+        picture, y, 10, area, Map(),
+        [&](int k) { return static_cast<int>(std::floor(chart->xAxis->coordToPixel(Map().PointX(10, k)))); });
     ASSERT_EQ(static_cast<int>(columns.size()), MapPlottable::kPoints);
 
     // A right double-click in the middle of each column shows that point.
     for (int p = 1; p <= MapPlottable::kPoints; ++p) {
       messages_.messages.clear();
-      QTest::mouseDClick(chart, Qt::RightButton, {}, QPoint(columns[static_cast<std::size_t>(p - 1)].Middle(), y));
+      QTest::mouseDClick(chart, Qt::RightButton, {},
+                         QPoint(columns[static_cast<std::size_t>(p - 1)].Middle(), y));
       ASSERT_EQ(messages_.messages.size(), 1u) << "point " << p;
       const std::string& shown = messages_.messages.front();
       EXPECT_EQ(shown.substr(0, shown.find('\r')), "RecNo:10,Point:" + std::to_string(p));

@@ -155,11 +155,12 @@ inline std::vector<Column> ColumnsAlongALine(const QImage& image, int y, int lef
 // first.
 template <typename ColumnOf>
 std::vector<Column> ExpectEveryPointInItsOwnColumn(const QImage& image, int y, int row, QRect area,
-                                                const MapPlottable& map, ColumnOf columnOf) {
+                                                   const MapPlottable& map, ColumnOf columnOf) {
   const int points = MapPlottable::kPoints;
   for (int k = 0; k + 1 < points; ++k) {
     if (map.CellColor(row, k) == map.CellColor(row, k + 1)) {
-      ADD_FAILURE() << "points " << k + 1 << " and " << k + 2 << " share a colour: the picture cannot tell them apart";
+      ADD_FAILURE() << "points " << k + 1 << " and " << k + 2
+                    << " share a colour: the picture cannot tell them apart";
       return {};
     }
   }
@@ -172,8 +173,8 @@ std::vector<Column> ExpectEveryPointInItsOwnColumn(const QImage& image, int y, i
     EXPECT_NEAR(column.pixels, spacing, 1.0) << "point " << k + 1;
     const int own = columnOf(k);
     EXPECT_TRUE(column.left <= own && own < column.left + column.pixels)
-        << "point " << k + 1 << " shows at " << column.left << ".." << column.left + column.pixels - 1 << ", its line at "
-        << own;
+        << "point " << k + 1 << " shows at " << column.left << ".." << column.left + column.pixels - 1
+        << ", its line at " << own;
   }
   return columns;
 }

@@ -89,9 +89,10 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
 TEST_F(MapPictureTest, PngHoldsExactlyWhatTheChartDrawsIntoAPixmap) {
   // Three data sets of four heights over several decades, so that every cell of a row differs
   // from its neighbours and both scalings spread over the palette.
-  const std::string file = WriteSpectrum(dir_, "decades.tl", SpectrumFileContent::Of(12, [](int r, int p) {
-                                             return static_cast<float>(std::pow(10.0, ((r * 37 + p * 11) % 97) / 24.0));
-                                           }));
+  const std::string file =
+      WriteSpectrum(dir_, "decades.tl", SpectrumFileContent::Of(12, [](int r, int p) {
+                      return static_cast<float>(std::pow(10.0, ((r * 37 + p * 11) % 97) / 24.0));
+                    }));
   RecordedMessages messages;
   SpectrumDataSet ds;
   ASSERT_TRUE(ds.AllocateRecords(3, 4, messages));
@@ -222,7 +223,8 @@ TEST_F(MapPictureTest, SvgAndPdfAreWritten) {
     RenderMapPicture(ds_, MapPictureOptions{}, out);
     const std::string bytes = ReadText(out);
     EXPECT_GT(bytes.size(), 1000u);
-    EXPECT_TRUE(bytes.rfind(std::strcmp(name, "map.svg") == 0 ? "<?xml" : "%PDF-", 0) == 0) << bytes.substr(0, 16);
+    EXPECT_TRUE(bytes.rfind(std::strcmp(name, "map.svg") == 0 ? "<?xml" : "%PDF-", 0) == 0)
+        << bytes.substr(0, 16);
   }
 }
 
@@ -238,9 +240,8 @@ TEST_F(MapPictureTest, AnUnwritableFileIsAFailureNamingIt) {
 
 TEST(MapPictureFullDisk, AFullDiskIsAFailureWithTheSystemsReasonAndKeepsTheOldPicture) {
   TempDir dir;
-  const std::string file = WriteSpectrum(dir, "map.tl", SpectrumFileContent::Of(4, [](int r, int p) {
-                                           return static_cast<float>(r + p);
-                                         }));
+  const std::string file = WriteSpectrum(
+      dir, "map.tl", SpectrumFileContent::Of(4, [](int r, int p) { return static_cast<float>(r + p); }));
   RecordedMessages messages;
   SpectrumDataSet ds;
   ASSERT_TRUE(ds.AllocateRecords(2, 2, messages));

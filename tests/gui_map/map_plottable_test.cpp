@@ -37,7 +37,8 @@ class MapPlottableTest : public ::testing::Test {
     map_->SetColorTable(DistinctPalette());
     std::vector<std::uint8_t> indices;
     for (int r = 1; r <= rows; ++r)
-      for (int k = 0; k < MapPlottable::kPoints; ++k) indices.push_back(static_cast<std::uint8_t>(index(r, k)));
+      for (int k = 0; k < MapPlottable::kPoints; ++k)
+        indices.push_back(static_cast<std::uint8_t>(index(r, k)));
     map_->SetCellIndices(std::move(indices));
   }
 

@@ -114,7 +114,11 @@ std::vector<Layout> Layouts() {
       {"cells three times as wide as their spacing", 41, 12, {4, 1}, {Steps(1, 3, 14), Steps(9, -3, 3)}},
       {"rows on one line", 30, 10, {2, 2}, {Steps(0, 3, 8), {5, 5}}},
       {"points on one column", 30, 10, {2, 2}, {{4, 9, 9, 14}, {5, 3}}},
-      {"cells clipped at every edge", 12, 10, {2, 2}, {{-3, -2, 0, 5, 11, 12, 13, 14}, {12, 11, 9, 0, -2, -3}}},
+      {"cells clipped at every edge",
+       12,
+       10,
+       {2, 2},
+       {{-3, -2, 0, 5, 11, 12, 13, 14}, {12, 11, 9, 0, -2, -3}}},
       {"one-pixel cells", 16, 8, {0, 0}, {Steps(0, 2, 8), Steps(7, -1, 8)}},
       {"one-pixel-high cells, rows a line apart", 64, 40, {0, 0}, {quarterColumns, Steps(39, -1, 40)}},
       {"full rows wider than the area", 64, 20, {2, 3}, {Steps(0, 1, 256), Steps(18, -4, 5)}},
@@ -129,7 +133,9 @@ std::vector<Layout> Layouts() {
   };
 }
 
-GridPixels LaidOut(const Layout& c) { return LayOutGrid(c.grid.columns, c.grid.lines, c.size, c.width, c.height); }
+GridPixels LaidOut(const Layout& c) {
+  return LayOutGrid(c.grid.columns, c.grid.lines, c.size, c.width, c.height);
+}
 
 // The image of a layout: every pixel the reference's cell in its colour, or `background` (0, or
 // kUnwritten where left as it was) where no cell lies; nothing written beyond a line's width.
@@ -137,8 +143,9 @@ void ExpectLikeTheReference(const Layout& c, bool keepWhereNoCell, bool colored)
   const std::vector<std::uint8_t> indices = Indices(c.grid);
   std::vector<Pixel> rowColors;
   for (int r = 0; r < static_cast<int>(c.grid.lines.size()); ++r) rowColors.push_back(RowColor(r));
-  const GridColors colors = colored ? GridColors{indices, static_cast<int>(c.grid.columns.size()), &Table(), {}}
-                                    : GridColors{{}, static_cast<int>(c.grid.columns.size()), nullptr, rowColors};
+  const GridColors colors = colored
+                                ? GridColors{indices, static_cast<int>(c.grid.columns.size()), &Table(), {}}
+                                : GridColors{{}, static_cast<int>(c.grid.columns.size()), nullptr, rowColors};
   Image image(c.width, c.height, 3);
   RasterizeGrid(image.Rows(), LaidOut(c), colors, keepWhereNoCell);
   int wrong = 0;
@@ -148,7 +155,8 @@ void ExpectLikeTheReference(const Layout& c, bool keepWhereNoCell, bool colored)
       Pixel want = keepWhereNoCell ? kUnwritten : 0;
       if (cell) want = colored ? Table()[IndexOf(cell->row, cell->index)] : RowColor(cell->row);
       if (image.At(x, y) != want && ++wrong <= 5)
-        ADD_FAILURE() << "pixel " << x << "," << y << ": " << Hex(image.At(x, y)) << ", expected " << Hex(want);
+        ADD_FAILURE() << "pixel " << x << "," << y << ": " << Hex(image.At(x, y)) << ", expected "
+                      << Hex(want);
     }
     for (int x = c.width; x < c.width + image.padding; ++x)
       if (image.At(x, y) != kUnwritten) ADD_FAILURE() << "line " << y << " written beyond its width";
@@ -181,14 +189,14 @@ TEST(MapRasterTest, NearerRowAndNearerPointCoverTheOthersWhereTheirCellsOverlap)
       "DDDEEEFFF",  // row 2's line
       "DDDEEEFFF",  // halfway: the later row
       "AAABBBCCC",  // row 1's line
-      "AAABBBCCC",
-      ".........",
+      "AAABBBCCC", ".........",
   };
   const std::vector<std::uint8_t> indices = {0, 1, 2, 3, 4, 5};
   std::array<Pixel, 256> table{};
   for (int i = 0; i < 6; ++i) table[static_cast<std::size_t>(i)] = 0xFF000000u | static_cast<Pixel>('A' + i);
   Image image(9, 6, 0);
-  RasterizeGrid(image.Rows(), LayOutGrid(grid.columns, grid.lines, {2, 1}, 9, 6), GridColors{indices, 3, &table, {}});
+  RasterizeGrid(image.Rows(), LayOutGrid(grid.columns, grid.lines, {2, 1}, 9, 6),
+                GridColors{indices, 3, &table, {}});
   for (int y = 0; y < 6; ++y) {
     std::string line;
     for (int x = 0; x < 9; ++x) line += image.At(x, y) == 0 ? '.' : static_cast<char>(image.At(x, y) & 0xFF);
@@ -234,8 +242,8 @@ TEST(MapRasterTest, RowsTallerThanTheirSpacingEachShowAroundTheirOwnLine) {
     int height, rows;
   };
   const Case cases[] = {
-      {"20 rows in 200 lines", 200, 20},    {"20 rows in 207 lines", 207, 20},
-      {"225 rows in 420 lines", 420, 225},  {"900 rows in 900 lines", 900, 900},
+      {"20 rows in 200 lines", 200, 20},     {"20 rows in 207 lines", 207, 20},
+      {"225 rows in 420 lines", 420, 225},   {"900 rows in 900 lines", 900, 900},
       {"900 rows in 1000 lines", 1000, 900}, {"7 rows in 100 lines", 100, 7},
   };
   for (const Case& c : cases) {
@@ -250,8 +258,9 @@ TEST(MapRasterTest, PointsWiderThanTheirSpacingEachShowAroundTheirOwnColumn) {
     int width;
   };
   const Case cases[] = {
-      {"256 points in 256 columns", 256}, {"256 points in 300 columns", 300}, {"256 points in 640 columns", 640},
-      {"256 points in 1285 columns", 1285}, {"256 points in 1466 columns", 1466}, {"256 points in 2999 columns", 2999},
+      {"256 points in 256 columns", 256},   {"256 points in 300 columns", 300},
+      {"256 points in 640 columns", 640},   {"256 points in 1285 columns", 1285},
+      {"256 points in 1466 columns", 1466}, {"256 points in 2999 columns", 2999},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
