@@ -2,8 +2,10 @@
 // offscreen platform: repainting the full and the zoomed map, Load/Disp from the click to
 // "Ready.", the next file of the folder to "Ready.", a followed folder's new file from its
 // last byte to its map, Apply, the windows' start-up up to their first paint, and the render
-// command's picture. The process's peak memory is reported after the runs.
+// command's picture; the memory the map holds for the 900 records and the look-up of the cell
+// under the pointer (a hover or a click). The process's peak memory is reported after the runs.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,6 +29,7 @@
 #include "base/user_messages.h"
 #include "bench/support/bench_runner.h"
 #include "data/synthetic_spectrum.h"
+#include "map/ui/MapOperations.h"
 #include "map/ui/MapPicture.h"
 #include "map/ui/MapPlottable.h"
 #include "map/ui/TMainChart.h"
@@ -230,11 +234,53 @@ void BM_Apply(benchmark::State& state) {
 }
 BENCHMARK(BM_Apply)->Unit(benchmark::kMillisecond);
 
+// The heap the map holds once a load of the 900 records has filled and coloured it: a chart of
+// its own, its map made as Load/Disp makes it, measured as the bytes in use before and after.
+void BM_MapMemory900(benchmark::State& state) {
+  Viewer* v = TheViewer(state);
+  if (!v) return;
+  const SpectrumDataSet& ds = v->form->DataSet();
+  Palette palette{};
+  BuildPalette(palette, 8);
+  double held = 0;
+  for (auto _ : state) {
+    TMainChart chart(&palette);
+    const std::size_t before = mallinfo2().uordblks;
+    CreateMapSeries(*chart.Map(), ds);
+    FillMap(*chart.Map(), ds);
+    SetCellColors(*chart.Map(), ds, palette, DisplayOptions{});
+    held = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+  }
+  state.counters["mapKiB"] = held / 1024.0;
+}
+BENCHMARK(BM_MapMemory900)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The cell under the pointer, as a tooltip or a double-click finds it, at points spread over
+// the full view's plot area.
+void BM_HoverLookUp(benchmark::State& state) {
+  Viewer* v = TheViewer(state);
+  if (!v) return;
+  TMainChart* chart = v->form->MainChart();
+  chart->UndoZoom();
+  chart->replot();
+  const QRect plot = chart->axisRect()->rect();
+  int i = 0;
+  int found = 0;
+  for (auto _ : state) {
+    const QPointF at(plot.left() + (i * 37) % plot.width() + 0.5,
+                     plot.top() + (i * 53) % plot.height() + 0.5);
+    ++i;
+    found += chart->Map()->CellAt(at).has_value() ? 1 : 0;
+  }
+  state.counters["foundPct"] = 100.0 * found / std::max(i, 1);
+}
+BENCHMARK(BM_HoverLookUp)->Unit(benchmark::kMicrosecond);
+
 // Notes the end of the first paint of the widget it watches: the paint event is delivered
 // inside the backing store's flush, so once the event loop returns after it, that paint (the
 // children's included) is on the window.
 class FirstPaintWatch : public QObject {
-public:
+ public:
   bool painted = false;
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) painted = true;

@@ -1,11 +1,11 @@
 // Time of writing the cells of a full map of 900 rows of 256 points into the image of a plot
-// area of 1466 x 881 pixels (the main window at 1600 x 1000): the full view, a zoom of 64
-// points by 3 data sets, and the same full map with its rows upside down, which is written cell
-// by cell.
+// area of 1466 x 881 pixels (the main window at 1600 x 1000), in the full view and in a zoom of
+// 64 points by 3 data sets, and of laying the grid out for such an area (done once for each
+// layout, not for each paint).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "map/map_raster.h"
@@ -18,58 +18,64 @@ constexpr int kRows = 900;
 constexpr int kPoints = 256;
 
 struct Map {
-  std::vector<int> xs;
-  std::vector<std::uint32_t> colors;  // row by row, point by point
-  std::vector<orrimap::RasterRow> rows;
+  std::vector<int> columns;
+  std::vector<int> lines;
+  std::vector<std::uint8_t> indices;  // row by row, point by point
+  std::array<std::uint32_t, 256> table{};
 };
 
 // Rows evenly spaced over `rowsSpan` pixels of height and points over `pointsSpan` pixels of
-// width, starting at the given offsets (negative: off the area), every row on the same columns.
-Map LaidOut(double pointsSpan, int left, double rowsSpan, int top, bool upsideDown) {
+// width, starting at the given offsets (negative: off the area), row 1 at the bottom.
+Map LaidOut(double pointsSpan, int left, double rowsSpan, int top) {
   Map m;
-  for (int k = 0; k < kPoints; ++k) m.xs.push_back(left + static_cast<int>(k * pointsSpan / kPoints + 0.5));
-  m.colors.resize(static_cast<std::size_t>(kRows) * kPoints);
-  for (std::size_t i = 0; i < m.colors.size(); ++i)
-    m.colors[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
-  for (int r = 0; r < kRows; ++r) {
-    orrimap::RasterRow row;
-    row.xs = m.xs;
-    const int step = static_cast<int>((upsideDown ? r : kRows - 1 - r) * rowsSpan / kRows + 0.5);
-    row.y = top + step;
-    row.colors =
-        std::span<const std::uint32_t>(m.colors).subspan(static_cast<std::size_t>(r) * kPoints, kPoints);
-    m.rows.push_back(row);
-  }
+  for (int k = 0; k < kPoints; ++k)
+    m.columns.push_back(left + static_cast<int>((k + 0.5) * pointsSpan / kPoints));
+  for (int r = 0; r < kRows; ++r)
+    m.lines.push_back(top + static_cast<int>((kRows - 1 - r + 0.5) * rowsSpan / kRows));
+  m.indices.resize(static_cast<std::size_t>(kRows) * kPoints);
+  for (std::size_t i = 0; i < m.indices.size(); ++i)
+    m.indices[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
+  for (std::size_t i = 0; i < m.table.size(); ++i)
+    m.table[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010203);
   return m;
 }
 
 void Run(benchmark::State& state, const Map& m, orrimap::CellSize size) {
+  const orrimap::GridPixels layout = orrimap::LayOutGrid(m.columns, m.lines, size, kWidth, kHeight);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
   const orrimap::PixelRows image{pixels.data(), kWidth, kHeight, kWidth};
   for (auto _ : state) {
-    orrimap::RasterizeCells(image, m.rows, size);
+    orrimap::RasterizeGrid(image, layout, orrimap::GridColors{m.indices, kPoints, &m.table, {}});
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
   }
 }
 
 void BM_RasterFullView(benchmark::State& state) {
-  static const Map m = LaidOut(kWidth, 0, kHeight, 0, false);
+  static const Map m = LaidOut(kWidth, 0, kHeight, 0);
   Run(state, m, {6, 1});  // 1466 / 256 and 881 / 900, rounded
 }
 BENCHMARK(BM_RasterFullView)->Unit(benchmark::kMillisecond);
 
 void BM_RasterZoomed(benchmark::State& state) {
   // 64 of the 256 points and 3 of the 30 data sets (90 of the 900 rows) fill the area.
-  static const Map m = LaidOut(kWidth * 4.0, -kWidth * 3 / 2, kHeight * 10.0, -kHeight * 5, false);
+  static const Map m = LaidOut(kWidth * 4.0, -kWidth * 3 / 2, kHeight * 10.0, -kHeight * 5);
   Run(state, m, {23, 294});
 }
 BENCHMARK(BM_RasterZoomed)->Unit(benchmark::kMillisecond);
 
-void BM_RasterCellByCell(benchmark::State& state) {
-  static const Map m = LaidOut(kWidth, 0, kHeight, 0, true);
-  Run(state, m, {6, 1});
+void BM_LayOutFullView(benchmark::State& state) {
+  static const Map m = LaidOut(kWidth, 0, kHeight, 0);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(orrimap::LayOutGrid(m.columns, m.lines, {6, 1}, kWidth, kHeight));
 }
-BENCHMARK(BM_RasterCellByCell)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutFullView)->Unit(benchmark::kMicrosecond);
+
+void BM_LayOutZoomed(benchmark::State& state) {
+  static const Map m = LaidOut(kWidth * 4.0, -kWidth * 3 / 2, kHeight * 10.0, -kHeight * 5);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(orrimap::LayOutGrid(m.columns, m.lines, {23, 294}, kWidth, kHeight));
+}
+BENCHMARK(BM_LayOutZoomed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "gui/chart_picture_file.h"
 
+#include <qcustomplot.h>
+#include <unistd.h>
+
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QScreen>
-#include <qcustomplot.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -21,17 +21,6 @@ namespace orrimap {
 
 namespace {
 
-// The extension after the last dot of the name's last part, in lower case.
-std::string KindOf(const std::string& fileName) {
-  const std::size_t slash = fileName.find_last_of('/');
-  const std::size_t dot = fileName.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string kind = fileName.substr(dot + 1);
-  std::transform(kind.begin(), kind.end(), kind.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return kind;
-}
-
 std::string ReadAt(int fd, off_t offset, std::size_t size) {
   std::string bytes(size, '\0');
   const ssize_t n = ::pread(fd, bytes.data(), size, offset);
@@ -42,16 +31,28 @@ std::string ReadAt(int fd, off_t offset, std::size_t size) {
 // How each kind of picture begins and ends once written whole (an SVG and a PDF may have a
 // line break or two after their last word).
 struct WholeMarks {
+  std::string_view name;
   std::string_view head;
   std::string_view tail;
 };
 
-WholeMarks MarksOf(const std::string& kind) {
+WholeMarks MarksOf(PictureKind kind) {
   // A PNG's last chunk: IEND, empty, with its fixed checksum.
   static const std::string_view pngEnd("IEND\xAE\x42\x60\x82", 8);
-  if (kind == "png") return {"\x89PNG", pngEnd};
-  if (kind == "svg") return {"<?xml", "</svg>"};
-  return {"%PDF-", "%%EOF"};
+  if (kind == PictureKind::kPng) return {"PNG", "\x89PNG", pngEnd};
+  if (kind == PictureKind::kSvg) return {"SVG", "<?xml", "</svg>"};
+  return {"PDF", "%PDF-", "%%EOF"};
+}
+
+void CheckPictureIsWhole(int fd, PictureKind kind, const std::string& name) {
+  const WholeMarks marks = MarksOf(kind);
+  const off_t end = ::lseek(fd, 0, SEEK_END);
+  const std::size_t tailSize = marks.tail.size() + 2;
+  const std::string head = ReadAt(fd, 0, marks.head.size());
+  const std::string tail = ReadAt(fd, std::max<off_t>(0, end - static_cast<off_t>(tailSize)), tailSize);
+  if (head != marks.head || tail.find(marks.tail) == std::string::npos)
+    throw std::runtime_error(CannotWrite(name) + ": the " + std::string(marks.name) +
+                             " written is incomplete");
 }
 
 }  // namespace
@@ -63,8 +64,8 @@ void WriteChartPdf(QCustomPlot* chart, QIODevice* device, QSize size) {
   // savePdf's printer takes it, gives texts and lines the proportions the chart shows.
   const QScreen* screen = QGuiApplication::primaryScreen();
   writer.setResolution(screen ? qRound(screen->logicalDotsPerInchY()) : 96);
-  QPageLayout layout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
-                     QMarginsF(0, 0, 0, 0));
+  QPageLayout layout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
   layout.setMode(QPageLayout::FullPageMode);
   writer.setPageLayout(layout);
   QCPPainter painter;
@@ -77,35 +78,56 @@ void WriteChartPdf(QCustomPlot* chart, QIODevice* device, QSize size) {
   painter.end();
 }
 
-void CheckPictureIsWhole(int fd, const std::string& kind, const std::string& name) {
-  const WholeMarks marks = MarksOf(kind);
-  const off_t end = ::lseek(fd, 0, SEEK_END);
-  const std::size_t tailSize = marks.tail.size() + 2;
-  const std::string head = ReadAt(fd, 0, marks.head.size());
-  const std::string tail = ReadAt(fd, std::max<off_t>(0, end - static_cast<off_t>(tailSize)), tailSize);
-  std::string upper = kind;
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-  if (head != marks.head || tail.find(marks.tail) == std::string::npos)
-    throw std::runtime_error(CannotWrite(name) + ": the " + upper + " written is incomplete");
+std::optional<PictureKind> PictureKindOf(const std::string& fileName) {
+  const std::size_t slash = fileName.find_last_of('/');
+  const std::size_t dot = fileName.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
+  std::string kind = fileName.substr(dot + 1);
+  std::transform(kind.begin(), kind.end(), kind.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (kind == "png") return PictureKind::kPng;
+  if (kind == "svg") return PictureKind::kSvg;
+  if (kind == "pdf") return PictureKind::kPdf;
+  return std::nullopt;
+}
+
+void WritePictureFile(const std::string& fileName, PictureKind kind, const std::vector<std::string>& inputs,
+                      const PictureWrite& write) {
+  SafeFileWriter out(fileName, inputs);
+  DescriptorDevice device(out.fd(), fileName);
+  write(device, out.TemporaryPath());
+  device.ThrowIfFailed();
+  CheckPictureIsWhole(out.fd(), kind, fileName);
+  out.Commit();
+}
+
+void SavePngPicture(const QImage& image, const std::string& fileName,
+                    const std::vector<std::string>& inputs) {
+  WritePictureFile(fileName, PictureKind::kPng, inputs, [&](QIODevice& device, const std::string&) {
+    WriteOpaquePng(image, &device);  // a refused write is the device's to report
+  });
+}
+
+void SavePngPicture(QSize size, QSize dotsPerMeter, const std::function<const uchar*(int y)>& line,
+                    const std::string& fileName, const std::vector<std::string>& inputs) {
+  WritePictureFile(fileName, PictureKind::kPng, inputs, [&](QIODevice& device, const std::string&) {
+    WriteOpaquePngLines(size, dotsPerMeter, line, &device);
+  });
 }
 
 void SaveChartPicture(QCustomPlot* chart, const std::string& fileName, QSize size,
                       const std::vector<std::string>& inputs) {
-  const std::string kind = KindOf(fileName);
-  if (kind != "png" && kind != "svg" && kind != "pdf")
-    throw std::runtime_error(CannotWrite(fileName) + ": the name must end in .png, .svg or .pdf");
-  SafeFileWriter out(fileName, inputs);
-  DescriptorDevice device(out.fd(), fileName);
-  if (kind == "png")
-    WriteOpaquePng(ChartImage(chart, size), &device);
-  else if (kind == "svg")
-    WriteChartSvg(chart, &device, size);
-  else
-    WriteChartPdf(chart, &device, size);
-  chart->replot(QCustomPlot::rpQueuedReplot);  // the picture laid the chart out at its size
-  device.ThrowIfFailed();
-  CheckPictureIsWhole(out.fd(), kind, fileName);
-  out.Commit();
+  const std::optional<PictureKind> kind = PictureKindOf(fileName);
+  if (!kind) throw std::runtime_error(CannotWrite(fileName) + ": the name must end in .png, .svg or .pdf");
+  WritePictureFile(fileName, *kind, inputs, [&](QIODevice& device, const std::string&) {
+    if (*kind == PictureKind::kPng)
+      WriteOpaquePng(ChartImage(chart, size), &device);
+    else if (*kind == PictureKind::kSvg)
+      WriteChartSvg(chart, &device, size);
+    else
+      WriteChartPdf(chart, &device, size);
+    chart->replot(QCustomPlot::rpQueuedReplot);  // the picture laid the chart out at its size
+  });
 }
 
 }  // namespace orrimap

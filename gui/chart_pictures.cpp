@@ -10,10 +10,8 @@
 #include <QSvgGenerator>
 #include <qcustomplot.h>
 #include <algorithm>
-#include <optional>
 #include <stdexcept>
 
-#include "base/safe_file.h"
 #include "gui/chart_picture_file.h"
 
 namespace orrimap {
@@ -22,31 +20,6 @@ namespace {
 QSize SizeOrChart(QCustomPlot* chart, QSize size) {
   return size.isEmpty() ? chart->size() : size;
 }
-
-// Printing to a file goes, as every file does, to a temporary file beside it: the printer is
-// pointed there while it prints and back at the user's file afterwards, whatever happens.
-class PrintFileRedirect {
- public:
-  explicit PrintFileRedirect(QPrinter& printer) : printer_(printer), fileName_(printer.outputFileName()) {
-    if (fileName_.isEmpty()) return;
-    file_.emplace(QFile::encodeName(fileName_).toStdString());
-    printer_.setOutputFileName(QFile::decodeName(file_->TemporaryPath().c_str()));
-  }
-  ~PrintFileRedirect() { printer_.setOutputFileName(fileName_); }
-  PrintFileRedirect(const PrintFileRedirect&) = delete;
-  PrintFileRedirect& operator=(const PrintFileRedirect&) = delete;
-  // The printer's engine keeps no failure: the file is checked whole before it replaces the target.
-  void Commit() {
-    if (!file_) return;
-    CheckPictureIsWhole(file_->fd(), "pdf", file_->Target());
-    file_->Commit();
-  }
-
- private:
-  QPrinter& printer_;
-  QString fileName_;
-  std::optional<SafeFileWriter> file_;
-};
 
 }  // namespace
 
@@ -90,17 +63,9 @@ void CopyChartToClipboard(QCustomPlot* chart) {
   chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void PrintChart(QCustomPlot* chart, QPrinter& printer, const QString& jobTitle) {
-  printer.setDocName(jobTitle);
-  // With no printer installed the default printer is a PDF writer without a file; a begin()
-  // on it fails and leaves it ignoring the file chosen later in the printer dialog, so refuse
-  // before trying.
-  const bool pdfWithoutFile =
-      printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
-  if (!printer.isValid() || pdfWithoutFile)
-    throw std::runtime_error(
-        "No printer is available.\nChoose a printer, or printing to a PDF file, with Printer Setup.");
-  PrintFileRedirect file(printer);
+namespace {
+// One page: the chart scaled to the printer's page.
+void PrintPage(QCustomPlot* chart, QPrinter& printer) {
   QCPPainter painter;
   if (!painter.begin(&printer)) throw std::runtime_error("Cannot start printing.");
   painter.setMode(QCPPainter::pmVectorized);
@@ -113,7 +78,37 @@ void PrintChart(QCustomPlot* chart, QPrinter& printer, const QString& jobTitle) 
   chart->toPainter(&painter, size.width(), size.height());
   painter.end();
   chart->replot(QCustomPlot::rpQueuedReplot);
-  file.Commit();
+}
+}  // namespace
+
+void PrintChart(QCustomPlot* chart, QPrinter& printer, const QString& jobTitle) {
+  printer.setDocName(jobTitle);
+  // With no printer installed the default printer is a PDF writer without a file; a begin()
+  // on it fails and leaves it ignoring the file chosen later in the printer dialog, so refuse
+  // before trying.
+  const bool pdfWithoutFile =
+      printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
+  if (!printer.isValid() || pdfWithoutFile)
+    throw std::runtime_error(
+        "No printer is available.\nChoose a printer, or printing to a PDF file, with Printer Setup.");
+  const QString fileName = printer.outputFileName();
+  if (fileName.isEmpty()) {
+    PrintPage(chart, printer);
+    return;
+  }
+  // Printing to a file writes it as every picture file is written: the printer is pointed at
+  // the temporary file while it prints and back at the user's file afterwards, whatever happens.
+  WritePictureFile(QFile::encodeName(fileName).toStdString(), PictureKind::kPdf, {},
+                   [&](QIODevice&, const std::string& path) {
+                     printer.setOutputFileName(QFile::decodeName(path.c_str()));
+                     try {
+                       PrintPage(chart, printer);
+                     } catch (...) {
+                       printer.setOutputFileName(fileName);
+                       throw;
+                     }
+                     printer.setOutputFileName(fileName);
+                   });
 }
 
 }  // namespace orrimap

@@ -6,6 +6,7 @@
 // 45 ms (64 kB) at its default level and 33 ms (94 kB) at its fastest; one filter and run-length
 // compression take about 9 ms here (89 kB).
 #include <QImage>
+#include <functional>
 
 class QIODevice;
 
@@ -14,5 +15,11 @@ namespace orrimap {
 // Writes the image as an 8-bit RGB PNG (alpha, if any, is dropped) with its resolution.
 // Returns false when the device refuses the bytes; what was written by then stays there.
 bool WriteOpaquePng(const QImage& image, QIODevice* device);
+
+// The same for a picture handed over line by line: `line(y)` gives line y (0..height - 1, in
+// order) as `size.width()` pixels laid out as in a QImage::Format_RGB32 image, valid until the
+// next call. `dotsPerMeter` as QImage keeps it (none written when not above 0).
+bool WriteOpaquePngLines(QSize size, QSize dotsPerMeter, const std::function<const uchar*(int y)>& line,
+                         QIODevice* device);
 
 }  // namespace orrimap

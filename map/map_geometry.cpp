@@ -40,9 +40,9 @@ std::uint16_t RecordFromY(const MapCoordinates& c, double y) {
   return static_cast<std::uint16_t>(r);
 }
 
-AxisSpan FullViewRowSpan(double lowest, double highest, double rowStep) {
-  if (!(rowStep > 0.0)) return {lowest, highest};
-  return {lowest - rowStep / 2.0, highest + rowStep / 2.0};
+AxisSpan FullViewSpan(double lowest, double highest, double step) {
+  if (!(step > 0.0)) return {lowest, highest};
+  return {lowest - step / 2.0, highest + step / 2.0};
 }
 
 namespace {

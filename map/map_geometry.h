@@ -28,19 +28,20 @@ MapCoordinates MapCoordinatesFor(int nhts);
 float CellX(const MapCoordinates& c, int point);
 // Y of record r (1..NRec): data sets count from 0 at the bottom, heights stack upward.
 float CellY(const MapCoordinates& c, int record);
-// The record whose row holds a cell at Y (the chart's double value of the point):
+// The record whose row lies at Y (the chart's double value of a point):
 // (y - YOrigin) / YStep + 1.0 + 0.5, truncated, kept as a 16-bit number.
 std::uint16_t RecordFromY(const MapCoordinates& c, double y);
 
-// The left axis of the full view: the rows' lines from `lowest` to `highest`, with half a row
-// step more at either end, so that the first and the last record show as whole bands like the
-// others. A step of 0 (not known) leaves the span of the lines as it is.
+// An axis of the full view: the lines of the rows (or the points) from `lowest` to `highest`,
+// with half a step more at either end, so that the first and the last record (point 1 and point
+// 256) show as whole bands (columns) like the others. A step of 0 (not known) leaves the span of
+// the lines as it is.
 struct AxisSpan {
   double lower = 0.0;
   double upper = 0.0;
   bool operator==(const AxisSpan&) const = default;
 };
-AxisSpan FullViewRowSpan(double lowest, double highest, double rowStep);
+AxisSpan FullViewSpan(double lowest, double highest, double step);
 
 // Half-sizes of a cell in pixels: a cell covers 2 x size + 1 pixels each way.
 struct CellSize {

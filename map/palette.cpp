@@ -70,4 +70,10 @@ void BuildPalette(Palette& p, std::uint32_t colorSet) {
   }
 }
 
+ArgbTable ArgbTableOf(const Palette& palette) {
+  ArgbTable table{};
+  for (std::size_t i = 0; i < palette.size(); ++i) table[i] = ArgbOf(palette[i]);
+  return table;
+}
+
 }  // namespace orrimap

@@ -382,10 +382,9 @@ void TMainForm::AboutBtnClick() {
 void TMainForm::Series1DblClick(int row, int index, Qt::MouseButton button) {
   const SpectrumDataSet& ds = DataSet();
   if (!ds.IsLoaded()) return;
-  const MapPlottable& map = *c_.MainChart->Map();
-  if (row < 1 || row > map.RowCount() || index < 0 || index >= map.PointCount(row)) return;
-  const int record = RecordFromY(MapCoordinatesFor(ds.NHts), map.PointY(row, index));
-  if (record < 1 || record > ds.NRec) return;
+  // Row r of the map is record r, found by the rule the map is drawn by.
+  const int record = row;
+  if (record < 1 || record > ds.NRec || index < 0 || index >= kPointsPerRecord) return;
   if (button == Qt::LeftButton) {
     if (!c_.ShowCSBtn->isEnabled()) return;
     c_.ShowCSBtn->setEnabled(false);

@@ -1,51 +1,47 @@
 #include "cli/render/render_batch.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "base/file_names.h"
-#include "base/safe_file.h"
 #include "cli/batch_run.h"
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
 #include "cli/render/offscreen_gui.h"
 #include "data/spectrum_dataset.h"
-#include "gui/chart_pictures.h"
-#include "gui/png_file.h"
 
 namespace orrimap::cli {
 namespace {
 
-// The PNG encoded on this thread, written by the safe writer: never over the spectrum file.
-void WritePng(const QImage& image, const std::string& out, const std::string& input) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!WriteOpaquePng(image, &buffer)) throw std::runtime_error(CannotWrite(out) + ": the PNG could not be encoded");
-  SafeFileWriter file(out, {input});
-  WriteAll(file.fd(), bytes.constData(), static_cast<std::size_t>(bytes.size()), out);
-  file.Commit();
-}
+// The frame every PNG of the batch is drawn into: made by the chart, on the batch's own thread,
+// for the first data set loaded, and again only should a data set of another layout come.
+class SharedFrame {
+ public:
+  std::shared_ptr<const MapPictureFrame> For(const SpectrumDataSet& ds, const MapPictureOptions& picture) {
+    std::lock_guard lock(mutex_);
+    if (!frame_ || !frame_->Fits(ds.NSets, ds.NHts, picture))
+      OnBatchThread([&] { frame_ = std::make_shared<const MapPictureFrame>(ds.NSets, ds.NHts, picture); });
+    return frame_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::shared_ptr<const MapPictureFrame> frame_;
+};
 
 int RenderOne(const std::string& file, const std::string& out, const RenderOptions& o,
-              const MapPictureOptions& picture) {
+              const MapPictureOptions& picture, SharedFrame& frame) {
   SpectrumDataSet ds;
   StderrMessages messages;
   if (!LoadForCommand(file, o.dims, ds, messages)) return kExitFailure;
   if (o.format != "png") {
-    CheckOutputTarget(out, {file});
+    // Vector pictures are drawn by the chart itself, on the thread its widgets live on.
     OnBatchThread([&] { RenderMapPicture(ds, picture, out); });
     return kExitOk;
   }
-  QImage image;
-  OnBatchThread([&] {
-    MapPictureChart chart(ds, picture);
-    image = ChartImage(&chart.Chart(), picture.size);
-  });
-  WritePng(image, out, file);
+  // The cells need no widget: the picture is drawn, encoded and written on this thread.
+  frame.For(ds, picture)->SavePng(ds, picture.display, out);
   return kExitOk;
 }
 
@@ -62,9 +58,10 @@ FileCommand RenderFilesCommand(const RenderOptions& o, PictureSize size) {
   FileCommand command;
   command.out = o.out;
   command.outputName = [&o](const std::string& name) { return WithExtension(name, "." + o.format); };
-  command.work = [&o, picture = PictureOptionsOf(o, size)](const std::string& file, const std::string& out,
-                                                           std::ostream&) {
-    return RenderOne(file, out, o, picture);
+  // The frame is drawn once, by the first PNG, and shared by the batch's threads.
+  command.work = [&o, picture = PictureOptionsOf(o, size), frame = std::make_shared<SharedFrame>()](
+                     const std::string& file, const std::string& out, std::ostream&) {
+    return RenderOne(file, out, o, picture, *frame);
   };
   command.aroundBatch = [](const std::function<int()>& batch) {
     const std::unique_ptr<QApplication> app = StartGuiWithoutDisplay();

@@ -11,10 +11,10 @@ MapPictureOptions PictureOptionsOf(const RenderOptions& options, PictureSize siz
 
 // render as a command on files (RunFileCommand): several files' pictures go into the folder -o
 // names, each under its name with the extension of --format. Qt's widgets live on one thread
-// only: the files are loaded on the batch's threads, each chart is drawn on the calling thread,
-// and a PNG's encoding and writing go back to the batch's threads. SVG and PDF are written where
-// they are drawn. The batch starts the QApplication when none exists. `options` must outlive the
-// command.
+// only: the files are loaded on the batch's threads; a PNG is its cells drawn into the frame the
+// chart drew once on the calling thread (MapPictureFrame), encoded and written on the batch's
+// threads; SVG and PDF are drawn by the chart and written on the calling thread. The batch
+// starts the QApplication when none exists. `options` must outlive the command.
 FileCommand RenderFilesCommand(const RenderOptions& options, PictureSize size);
 
 }  // namespace orrimap::cli

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "base/safe_file.h"
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
 #include "cli/file_command.h"
@@ -19,7 +18,8 @@ namespace orrimap::cli {
 namespace {
 
 int RunRender(const std::string& file, const std::string& out, const RenderOptions& o, PictureSize size) {
-  CheckOutputTarget(out, {file});
+  // The name has been checked before the renderer started; the picture's writer checks it again
+  // as it writes.
   SpectrumDataSet ds;
   StderrMessages messages;
   if (!LoadForCommand(file, o.dims, ds, messages)) return kExitFailure;

@@ -37,9 +37,8 @@ void ColorBarLayer::draw(QCPPainter* painter) {
   for (int i = 0; i < 256; ++i) {
     const BandEdges band = ColorBarBand(top, bottom, i);
     if (band.lower <= band.upper) continue;  // a band without height shows nothing
-    const ColorValue c = (*palette_)[static_cast<std::size_t>(i)];
     const QRectF rect(x.left, band.upper / ratio, x.right - x.left, (band.lower - band.upper) / ratio);
-    painter->fillRect(rect, QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+    painter->fillRect(rect, QColor::fromRgb(ArgbOf((*palette_)[static_cast<std::size_t>(i)])));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "map/ui/MapOperations.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "data/spectrum_dataset.h"
@@ -13,20 +14,17 @@ namespace orrimap {
 void CreateMapSeries(MapPlottable& map, const SpectrumDataSet& ds) { map.CreateRows(ds.NRec); }
 
 void FillMap(MapPlottable& map, const SpectrumDataSet& ds) {
-  // Point p of every row lies at the same X.
-  const MapCoordinates coords = MapCoordinatesFor(ds.NHts);
-  std::vector<double> xs(kPointsPerRecord);
-  for (int p = 1; p <= kPointsPerRecord; ++p) xs[static_cast<std::size_t>(p - 1)] = CellX(coords, p);
-  const int nrec = std::min<int>(ds.NRec, map.RowCount());
-  for (int r = 1; r <= nrec; ++r) map.SetRowPoints(r, xs, CellY(coords, r));
-  map.SetRowStep(coords.YStep);
+  if (map.RowCount() != ds.NRec) return;  // rows of another data set
+  map.FillRows(MapCoordinatesFor(ds.NHts));
 }
 
-bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette, const DisplayOptions& options) {
-  if (map.RowCount() == 0 || map.PointCount(1) == 0) return false;  // no cell to colour
-  const std::vector<ColorValue> colors = ComputeCellColors(ds, palette, options);
-  if (colors.empty()) return false;
-  map.SetCellColors(colors);
+bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette,
+                   const DisplayOptions& options) {
+  if (map.RowCount() != ds.NRec || !map.IsFilled()) return false;  // no cell to colour
+  std::vector<std::uint8_t> indices = ComputePaletteIndices(ds, options);
+  if (indices.empty()) return false;
+  map.SetColorTable(palette);
+  map.SetCellIndices(std::move(indices));
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The map's steps of a load and of Apply, on the map plottable: filling the rows with their
-// cells, colouring the cells, and sizing them for the full or the zoomed view. The viewer and
+// cells, giving the cells their palette indices and the map its colour table, and sizing the
+// cells for the full or the zoomed view. The viewer and
 // the render command both draw the map through these.
 #include <QSize>
 
@@ -15,12 +16,13 @@ class TMainChart;
 
 // Creates NRec empty rows (the data set just allocated).
 void CreateMapSeries(MapPlottable& map, const SpectrumDataSet& ds);
-// Gives every row r = 1..NRec its 256 points at the map coordinates of record r, and the map
-// the step between its rows.
+// Gives every row r = 1..NRec its 256 points at the map coordinates of record r (the grid of
+// NHts heights per data set).
 void FillMap(MapPlottable& map, const SpectrumDataSet& ds);
-// Colours every cell from the palette, scaled as `options` say (nothing when no data is
-// loaded). Returns whether any cell was coloured.
-bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette, const DisplayOptions& options);
+// Colours every cell: its palette index, scaled as `options` say, and the palette as the map's
+// colour table (nothing when no data is loaded). Returns whether any cell was coloured.
+bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette,
+                   const DisplayOptions& options);
 // Cell sizes for the un-zoomed map from the plot area; nothing while no records are held.
 void SizeCellsFullView(MapPlottable& map, const SpectrumDataSet& ds, QSize plotArea);
 // Cell sizes for the zoomed map from the plot area and the chart's axis spans.

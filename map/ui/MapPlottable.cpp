@@ -7,24 +7,27 @@
 #include <string>
 #include <type_traits>
 
-#include "map/map_raster.h"
-
 namespace orrimap {
 
 // The colours of the cells go to the raster as they are kept.
 static_assert(std::is_same_v<QRgb, std::uint32_t>);
 
 namespace {
-// Each row has a colour of its own, used by cells that have not been coloured yet; neighbouring
+// Each row has a colour of its own, used while the cells have not been coloured; neighbouring
 // rows differ so that an uncoloured map still shows its rows.
 constexpr QRgb kRowColors[] = {qRgb(255, 0, 0),   qRgb(0, 128, 0),   qRgb(0, 0, 255),   qRgb(255, 165, 0),
                                qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 0), qRgb(255, 0, 255),
                                qRgb(0, 0, 128),   qRgb(128, 0, 0),   qRgb(0, 255, 0),   qRgb(128, 128, 128)};
 
-QRgb ToRgb(ColorValue c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
-
-std::out_of_range NoRow(int r) {
-  return std::out_of_range("map row " + std::to_string(r) + " does not exist");
+// The pixel a coordinate falls in: the area's columns (lines) run from its left (top) edge at 0,
+// pixel i covering [i, i + 1). Points (rows) evenly spread over the area, at least a pixel
+// apart, so each fall in a pixel of their own, the outermost ones included. Kept far inside the
+// int range for points far off the plot.
+int PixelContaining(double pixel) {
+  constexpr double kFar = 1.0e8;
+  if (!(pixel > -kFar)) return -static_cast<int>(kFar);
+  if (!(pixel < kFar)) return static_cast<int>(kFar);
+  return static_cast<int>(std::floor(pixel));
 }
 }  // namespace
 
@@ -39,89 +42,67 @@ MapPlottable::MapPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPAbstractPl
 
 void MapPlottable::CreateRows(int count) {
   if (count < 0 || count > kMaxRows) throw std::out_of_range("the map holds at most 900 rows");
-  rows_.clear();
-  rows_.resize(static_cast<std::size_t>(count));
+  rows_ = count;
+  filled_ = false;
+  indices_.clear();
   size_ = CellSize{};  // new rows start with cells of 3 x 3
-  rowStep_ = 0.0;
+  rowColors_.resize(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
-    rows_[static_cast<std::size_t>(i)].own = kRowColors[i % std::size(kRowColors)];
+    rowColors_[static_cast<std::size_t>(i)] = kRowColors[i % std::size(kRowColors)];
 }
 
-void MapPlottable::ReleaseRows() { rows_.clear(); }
-
-const MapPlottable::Row& MapPlottable::RowAt(int r) const {
-  if (r < 1 || r > RowCount()) throw NoRow(r);
-  return rows_[static_cast<std::size_t>(r - 1)];
+void MapPlottable::ReleaseRows() {
+  rows_ = 0;
+  filled_ = false;
+  indices_ = {};
+  rowColors_ = {};
 }
 
-MapPlottable::Row& MapPlottable::RowAt(int r) {
-  if (r < 1 || r > RowCount()) throw NoRow(r);
-  return rows_[static_cast<std::size_t>(r - 1)];
+void MapPlottable::FillRows(const MapCoordinates& coords) {
+  coords_ = coords;
+  filled_ = rows_ > 0;
 }
 
-void MapPlottable::ClearRow(int r) {
-  Row& row = RowAt(r);
-  row.x.clear();
-  row.y.clear();
-  row.color.clear();
+namespace {
+std::out_of_range NoCell(int r, int index) {
+  return std::out_of_range("map cell " + std::to_string(r) + "/" + std::to_string(index) + " does not exist");
+}
+}  // namespace
+
+int MapPlottable::PointCount(int r) const {
+  if (r < 1 || r > rows_) throw std::out_of_range("map row " + std::to_string(r) + " does not exist");
+  return filled_ ? kPoints : 0;
 }
 
-void MapPlottable::AddPoint(int r, double x, double y) {
-  Row& row = RowAt(r);
-  if (row.x.size() >= static_cast<std::size_t>(kPointsPerRecord))
-    throw std::out_of_range("a map row holds at most 256 points");
-  if (row.x.capacity() == 0) {
-    row.x.reserve(kPointsPerRecord);
-    row.y.reserve(kPointsPerRecord);
-    row.color.reserve(kPointsPerRecord);
-  }
-  row.x.push_back(x);
-  row.y.push_back(y);
-  row.color.push_back(kNoColor);
+double MapPlottable::PointX(int r, int index) const {
+  if (index < 0 || index >= PointCount(r)) throw NoCell(r, index);
+  return CellX(coords_, index + 1);
 }
 
-void MapPlottable::SetRowPoints(int r, const std::vector<double>& xs, double y) {
-  if (xs.size() > static_cast<std::size_t>(kPointsPerRecord))
-    throw std::out_of_range("a map row holds at most 256 points");
-  Row& row = RowAt(r);
-  row.x = xs;
-  row.y.assign(xs.size(), y);
-  row.color.assign(xs.size(), kNoColor);
+double MapPlottable::PointY(int r, int index) const {
+  if (index < 0 || index >= PointCount(r)) throw NoCell(r, index);
+  return CellY(coords_, r);
 }
 
-int MapPlottable::PointCount(int r) const { return static_cast<int>(RowAt(r).x.size()); }
+void MapPlottable::SetColorTable(const Palette& palette) { table_ = ArgbTableOf(palette); }
 
-double MapPlottable::PointX(int r, int index) const { return RowAt(r).x.at(static_cast<std::size_t>(index)); }
-
-double MapPlottable::PointY(int r, int index) const { return RowAt(r).y.at(static_cast<std::size_t>(index)); }
-
-void MapPlottable::SetPointColor(int r, int index, ColorValue color) {
-  RowAt(r).color.at(static_cast<std::size_t>(index)) = ToRgb(color);
-}
-
-void MapPlottable::SetCellColors(const std::vector<ColorValue>& colors) {
-  std::size_t at = 0;
-  for (Row& row : rows_) {
-    for (QRgb& c : row.color) {
-      if (at >= colors.size()) throw std::out_of_range("fewer cell colours than map cells");
-      c = ToRgb(colors[at++]);
-    }
-    // Rows hold 256 points each once filled; the colours of a row's missing points are skipped.
-    at += static_cast<std::size_t>(kPointsPerRecord) - row.color.size();
-  }
-}
-
-bool MapPlottable::HasOwnColor(int r, int index) const {
-  return RowAt(r).color.at(static_cast<std::size_t>(index)) != kNoColor;
+void MapPlottable::SetCellIndices(std::vector<std::uint8_t> indices) {
+  if (indices.size() != static_cast<std::size_t>(rows_) * kPoints)
+    throw std::out_of_range("the map's cells take one palette index each");
+  indices_ = std::move(indices);
 }
 
 QColor MapPlottable::CellColor(int r, int index) const {
-  const Row& row = RowAt(r);
-  const QRgb c = row.color.at(static_cast<std::size_t>(index));
-  return QColor::fromRgb(c == kNoColor ? row.own : c);
+  if (r < 1 || r > rows_ || index < 0 || index >= kPoints) throw NoCell(r, index);
+  if (!IsColored()) return RowColor(r);
+  return QColor::fromRgb(
+      table_[indices_[static_cast<std::size_t>(r - 1) * kPoints + static_cast<std::size_t>(index)]]);
 }
 
-QColor MapPlottable::RowColor(int r) const { return QColor::fromRgb(RowAt(r).own); }
+QColor MapPlottable::RowColor(int r) const {
+  if (r < 1 || r > rows_) throw std::out_of_range("map row " + std::to_string(r) + " does not exist");
+  return QColor::fromRgb(rowColors_[static_cast<std::size_t>(r - 1)]);
+}
 
 QRect MapPlottable::DrawArea() const {
   // The chart clips what its layers draw on the screen to the plot area moved up by one pixel:
@@ -129,106 +110,73 @@ QRect MapPlottable::DrawArea() const {
   return clipRect().translated(0, -1);
 }
 
-namespace {
-// A pixel coordinate rounded as the cells are placed, kept far inside the int range for
-// points far off the plot.
-int PixelOf(double pixel) {
-  constexpr double kFar = 1.0e8;
-  if (!(pixel > -kFar)) return -static_cast<int>(kFar);
-  if (!(pixel < kFar)) return static_cast<int>(kFar);
-  return qRound(pixel);
+MapPlottable::LayoutKey MapPlottable::KeyOf(const QRect& area, double ratio) const {
+  return LayoutKey{area,    ratio,           mKeyAxis->range(), mValueAxis->range(), size_,        rows_,
+                   filled_, coords_.XOrigin, coords_.XStep,     coords_.YOrigin,     coords_.YStep};
 }
 
-// The line a Y pixel coordinate falls on: the area's lines run from its top edge at 0 to its
-// bottom edge at its height, line i covering [i, i + 1). Rows evenly spread over the area, at
-// least one line apart, so each fall on a line of their own, the outermost ones included.
-int LineOf(double pixel) {
-  constexpr double kFar = 1.0e8;
-  if (!(pixel > -kFar)) return -static_cast<int>(kFar);
-  if (!(pixel < kFar)) return static_cast<int>(kFar);
-  return static_cast<int>(std::floor(pixel));
-}
-}  // namespace
-
-// The cells' pixel centres relative to the draw area, row by row; the rows point into the
-// columns and lines held here.
-struct MapPlottable::PixelCentres {
-  std::vector<std::vector<int>> columns;  // one set for each run of rows with the same X values
-  std::vector<std::vector<int>> lines;    // one set for each row that is not level
-  std::vector<RasterRow> rows;
-};
-
-MapPlottable::PixelCentres MapPlottable::CentresIn(const QRect& area, double ratio) const {
+const GridPixels& MapPlottable::PixelLayout(const QRect& area, double ratio) const {
+  const LayoutKey key = KeyOf(area, ratio);
+  if (layoutKey_ == key) return layout_;
   // In the device's pixels: widget coordinates times the ratio, from the area's top-left pixel.
   const int left = qRound(area.left() * ratio);
   const int top = qRound(area.top() * ratio);
-  PixelCentres centres;
-  centres.columns.reserve(rows_.size());
-  centres.lines.reserve(rows_.size());
-  centres.rows.reserve(rows_.size());
-  const Row* previous = nullptr;  // the last row that holds points
-  for (const Row& row : rows_) {
-    RasterRow& out = centres.rows.emplace_back();
-    out.colors = row.color;
-    out.own = row.own;
-    if (row.x.empty()) continue;
-    // Rows of a load share their X values: their columns are worked out once.
-    if (previous == nullptr || row.x != previous->x) {
-      std::vector<int>& xs = centres.columns.emplace_back(row.x.size());
-      for (std::size_t k = 0; k < row.x.size(); ++k)
-        xs[k] = PixelOf(mKeyAxis->coordToPixel(row.x[k]) * ratio) - left;
-    }
-    out.xs = centres.columns.back();
-    previous = &row;
-    const double y = row.y.front();
-    if (std::all_of(row.y.begin(), row.y.end(), [y](double v) { return v == y; })) {
-      out.y = LineOf(mValueAxis->coordToPixel(y) * ratio) - top;
-      continue;
-    }
-    std::vector<int>& ys = centres.lines.emplace_back(row.y.size());
-    for (std::size_t k = 0; k < row.y.size(); ++k)
-      ys[k] = LineOf(mValueAxis->coordToPixel(row.y[k]) * ratio) - top;
-    out.ys = ys;
+  const int width = static_cast<int>(std::ceil(area.width() * ratio));
+  const int height = static_cast<int>(std::ceil(area.height() * ratio));
+  std::vector<int> columns;
+  std::vector<int> lines;
+  if (filled_) {
+    columns.resize(kPoints);
+    for (int k = 0; k < kPoints; ++k)
+      columns[static_cast<std::size_t>(k)] =
+          PixelContaining(mKeyAxis->coordToPixel(CellX(coords_, k + 1)) * ratio) - left;
+    lines.resize(static_cast<std::size_t>(rows_));
+    for (int r = 0; r < rows_; ++r)
+      lines[static_cast<std::size_t>(r)] =
+          PixelContaining(mValueAxis->coordToPixel(CellY(coords_, r + 1)) * ratio) - top;
   }
-  return centres;
+  layout_ = LayOutGrid(columns, lines, DeviceCellSize(size_, ratio), width, height);
+  layoutKey_ = key;
+  return layout_;
+}
+
+GridColors MapPlottable::Colors() const {
+  return GridColors{indices_, kPoints, IsColored() ? &table_ : nullptr, rowColors_};
 }
 
 void MapPlottable::draw(QCPPainter* painter) {
-  if (!mKeyAxis || !mValueAxis || rows_.empty()) return;
+  if (!mKeyAxis || !mValueAxis || !filled_) return;
   const QRect area = DrawArea();
   if (area.isEmpty()) return;
   // The cells are written at the pixels of the device painted on: a screen of a device pixel
   // ratio of 2 gets them at its full resolution, laid out as at a ratio of 1.
   const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-  const QSize devicePixels(static_cast<int>(std::ceil(area.width() * ratio)),
-                           static_cast<int>(std::ceil(area.height() * ratio)));
-  QImage image(devicePixels, QImage::Format_ARGB32_Premultiplied);
+  const GridPixels& layout = PixelLayout(area, ratio);
+  QImage image(QSize(layout.width, layout.height), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(ratio);
-  const PixelCentres centres = CentresIn(area, ratio);
   const PixelRows pixels{reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
                          image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb))};
-  RasterizeCells(pixels, centres.rows, DeviceCellSize(size_, ratio));
+  RasterizeGrid(pixels, layout, Colors());
   // Without antialiasing the image lands on whole pixels, where the hit test expects it.
   painter->setAntialiasing(false);
   painter->drawImage(area.topLeft(), image);
 }
 
 void MapPlottable::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const {
-  painter->fillRect(rect, rows_.empty() ? QColor(Qt::gray) : QColor::fromRgb(rows_.front().own));
+  painter->fillRect(rect, rows_ == 0 ? QColor(Qt::gray) : RowColor(1));
 }
 
 std::optional<MapCell> MapPlottable::CellAt(const QPointF& pos) const {
-  if (!mKeyAxis || !mValueAxis || rows_.empty()) return std::nullopt;
+  if (!mKeyAxis || !mValueAxis || !filled_) return std::nullopt;
   const QRect area = DrawArea();
   const QPoint pixel(static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
   if (!area.contains(pixel)) return std::nullopt;
-  // The cell the device pixel under the pointer is drawn in, found by the rule that draws it,
+  // The cell the device pixel under the pointer is drawn in, found in the layout that draws it,
   // at the ratio the chart paints the screen at.
   const double ratio = mParentPlot ? mParentPlot->bufferDevicePixelRatio() : 1.0;
-  const PixelCentres centres = CentresIn(area, ratio);
   const int x = static_cast<int>(std::floor(pos.x() * ratio)) - qRound(area.left() * ratio);
   const int y = static_cast<int>(std::floor(pos.y() * ratio)) - qRound(area.top() * ratio);
-  const std::optional<RasterCell> hit = CellAtPixel(centres.rows, DeviceCellSize(size_, ratio), x, y);
+  const std::optional<RasterCell> hit = CellAtPixel(PixelLayout(area, ratio), x, y);
   if (!hit) return std::nullopt;
   return MapCell{hit->row + 1, hit->index};
 }
@@ -251,44 +199,39 @@ bool InDomain(double v, QCP::SignDomain d) {
   if (d == QCP::sdNegative) return v < 0;
   return true;
 }
+
+// The span of the values of an axis of the grid within a sign domain.
+template <typename Value>
+QCPRange SpanIn(int count, Value value, QCP::SignDomain d, bool& found) {
+  QCPRange range;
+  found = false;
+  for (int i = 1; i <= count; ++i) {
+    const double v = value(i);
+    if (!InDomain(v, d)) continue;
+    if (!found) range = QCPRange(v, v);
+    range.expand(v);
+    found = true;
+  }
+  return range;
+}
 }  // namespace
 
 QCPRange MapPlottable::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const {
-  QCPRange range;
   foundRange = false;
-  for (const Row& row : rows_) {
-    for (double x : row.x) {
-      if (!InDomain(x, inSignDomain)) continue;
-      if (!foundRange) {
-        range = QCPRange(x, x);
-        foundRange = true;
-      } else {
-        range.expand(x);
-      }
-    }
-  }
-  return range;
+  if (!filled_) return QCPRange();
+  return SpanIn(
+      kPoints, [this](int p) { return static_cast<double>(CellX(coords_, p)); }, inSignDomain, foundRange);
 }
 
 QCPRange MapPlottable::getValueRange(bool& foundRange, QCP::SignDomain inSignDomain,
                                      const QCPRange& inKeyRange) const {
-  const bool restrictKeys = inKeyRange != QCPRange();
-  QCPRange range;
   foundRange = false;
-  for (const Row& row : rows_) {
-    for (std::size_t k = 0; k < row.y.size(); ++k) {
-      if (restrictKeys && !inKeyRange.contains(row.x[k])) continue;
-      const double y = row.y[k];
-      if (!InDomain(y, inSignDomain)) continue;
-      if (!foundRange) {
-        range = QCPRange(y, y);
-        foundRange = true;
-      } else {
-        range.expand(y);
-      }
-    }
-  }
-  return range;
+  if (!filled_) return QCPRange();
+  if (inKeyRange != QCPRange() &&
+      !(inKeyRange.lower <= CellX(coords_, kPoints) && inKeyRange.upper >= CellX(coords_, 1)))
+    return QCPRange();
+  return SpanIn(
+      rows_, [this](int r) { return static_cast<double>(CellY(coords_, r)); }, inSignDomain, foundRange);
 }
 
 }  // namespace orrimap

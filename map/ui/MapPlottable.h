@@ -1,16 +1,21 @@
 #pragma once
-// The intensity map as one plottable: one row of cells per record ("series r" is row r,
-// numbered from 1), each cell a filled rectangle of (2 x size + 1) pixels centred on its point,
-// without outline. Where cells of several rows overlap, a pixel shows the row whose line is
-// nearest (of rows equally near, the later); within a row the later point covers the earlier
-// (map/map_raster.h). All cells are written into one image that is drawn in a single call: a
-// map of 900 x 256 cells stays fast to repaint.
+// The intensity map as one plottable holding a grid: one row per record ("series r" is row r,
+// numbered from 1), each row the 256 points of the map's coordinates, each cell a palette index
+// 0..255 drawn through a 256-entry colour table. A cell is a filled rectangle of (2 x size + 1)
+// pixels centred on its point, without outline; where cells overlap, a pixel shows the row whose
+// line is nearest and, of it, the point whose column is nearest (map/map_raster.h). Where the
+// cells' pixels lie is worked out once for each layout (area, axes, cell size) and serves both
+// the drawing and the look-up of the cell under the pointer; all cells are written into one
+// image that is drawn in a single call.
 #include <qcustomplot.h>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "map/map_geometry.h"
+#include "map/map_raster.h"
 #include "map/palette.h"
 
 namespace orrimap {
@@ -25,78 +30,90 @@ struct MapCell {
 class MapPlottable : public QCPAbstractPlottable {
   Q_OBJECT
  public:
+  static constexpr int kMaxRows = 900;
+  static constexpr int kPoints = 256;
+
   MapPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis);
 
-  // Replaces all rows by `count` empty rows (0..kMaxRows), their cells of size 3 x 3.
+  // Replaces all rows by `count` empty rows (0..kMaxRows), uncoloured, their cells of size 3 x 3.
   void CreateRows(int count);
   // Removes every row.
   void ReleaseRows();
-  int RowCount() const { return static_cast<int>(rows_.size()); }
+  int RowCount() const { return rows_; }
 
-  // Points of row r. A row holds at most 256 points; a point added without a colour of its
-  // own is drawn in the row's own colour.
-  void ClearRow(int r);
-  void AddPoint(int r, double x, double y);
-  // Replaces the points of row r by points at xs, all at height y, without colours of their own.
-  void SetRowPoints(int r, const std::vector<double>& xs, double y);
+  // Gives every row its 256 points on the grid `coords`: point p of row r at
+  // (CellX(coords, p), CellY(coords, r)). Until then the rows hold no points.
+  void FillRows(const MapCoordinates& coords);
+  bool IsFilled() const { return filled_; }
   int PointCount(int r) const;
   double PointX(int r, int index) const;
   double PointY(int r, int index) const;
-  // Colour of one cell (0x00BBGGRR), and of all cells at once, row by row, point by point
-  // (cell (r, k) at (r - 1) x 256 + k). Neither repaints: the caller replots once.
-  void SetPointColor(int r, int index, ColorValue color);
-  void SetCellColors(const std::vector<ColorValue>& colors);
-  // The colour the cell is drawn in: its own, or the row's when it has none yet.
+
+  // The colour table (the palette, 0x00BBGGRR) and the cells' palette indices, row by row, point
+  // by point (cell (r, k) at (r - 1) x 256 + k). Neither repaints: the caller replots once.
+  void SetColorTable(const Palette& palette);
+  void SetCellIndices(std::vector<std::uint8_t> indices);
+  // Whether the cells have been given their indices; until then each row is drawn in a colour
+  // of its own, so that an uncoloured map still shows its rows.
+  bool IsColored() const { return !indices_.empty(); }
+  // The colour the cell is drawn in.
   QColor CellColor(int r, int index) const;
-  bool HasOwnColor(int r, int index) const;
   QColor RowColor(int r) const;
 
-  // The Y distance between neighbouring rows (0 until a load's rows are filled): the full view
-  // reaches half of it beyond the first and the last row.
-  void SetRowStep(double step) { rowStep_ = step; }
-  double RowStep() const { return rowStep_; }
+  // The distance between neighbouring rows and between neighbouring points on the axes (0 until
+  // the rows are filled): the full view reaches half of each beyond the outermost.
+  double RowStep() const { return filled_ ? coords_.YStep : 0.0; }
+  double PointStep() const { return filled_ ? coords_.XStep : 0.0; }
 
   // Half-sizes in pixels of every cell.
   void SetCellSize(CellSize size) { size_ = size; }
   CellSize GetCellSize() const { return size_; }
 
-  // The topmost drawn cell under a widget position, as laid out now; none outside the plot area.
+  // Where the cells show: the plot area as the chart clips its layers, one pixel higher.
+  QRect DrawArea() const;
+  // The grid as laid out in `area` (widget pixels) on a device of `ratio` device pixels to a
+  // widget pixel, relative to the area's top-left device pixel: what the drawing and the look-up
+  // go by. Worked out again only when the layout has changed.
+  const GridPixels& PixelLayout(const QRect& area, double ratio) const;
+
+  // The cell drawn under a widget position, as laid out now; none outside the plot area.
   std::optional<MapCell> CellAt(const QPointF& pos) const;
   // The flat index a hit reports to the chart.
-  static int FlatIndex(MapCell cell) { return (cell.row - 1) * kPointsPerRecord + cell.index; }
+  static int FlatIndex(MapCell cell) { return (cell.row - 1) * kPoints + cell.index; }
 
   double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;
   QCPRange getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
   QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
                          const QCPRange& inKeyRange = QCPRange()) const override;
 
-  static constexpr int kMaxRows = 900;
-
  protected:
   void draw(QCPPainter* painter) override;
   void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
 
  private:
-  struct Row {
-    std::vector<double> x;
-    std::vector<double> y;
-    std::vector<QRgb> color;  // kNoColor: the row's own colour
-    QRgb own = 0;
+  // What a layout depends on.
+  struct LayoutKey {
+    QRect area;
+    double ratio = 0;
+    QCPRange keys, values;
+    CellSize size;
+    int rows = 0;
+    bool filled = false;
+    float xOrigin = 0, xStep = 0, yOrigin = 0, yStep = 0;
+    bool operator==(const LayoutKey&) const = default;
   };
-  static constexpr QRgb kNoColor = 0;  // every real colour is opaque
+  LayoutKey KeyOf(const QRect& area, double ratio) const;
+  GridColors Colors() const;
 
-  // Where the cells show: the plot area as the chart clips its layers, one pixel higher.
-  QRect DrawArea() const;
-  const Row& RowAt(int r) const;
-  Row& RowAt(int r);
-  // The pixel centres of the cells in the draw area, as the raster of the map takes them, in
-  // the pixels of a device of `ratio` device pixels to a widget pixel.
-  struct PixelCentres;
-  PixelCentres CentresIn(const QRect& area, double ratio) const;
-
-  std::vector<Row> rows_;
+  int rows_ = 0;
+  bool filled_ = false;
+  MapCoordinates coords_;
+  std::vector<std::uint8_t> indices_;
+  std::array<std::uint32_t, 256> table_{};
+  std::vector<std::uint32_t> rowColors_;
   CellSize size_;
-  double rowStep_ = 0.0;
+  mutable std::optional<LayoutKey> layoutKey_;
+  mutable GridPixels layout_;
 };
 
 }  // namespace orrimap

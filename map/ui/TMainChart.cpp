@@ -85,10 +85,17 @@ void TMainChart::ZoomTo(QCPRange x, QCPRange y) {
 
 void TMainChart::UndoZoom() {
   rescaleAxes();  // leaves the axes as they are while the map holds no points
+  // Half a step beyond the outermost lines, so that point 1 and point 256, record 1 and record
+  // NRec show as whole columns and bands like the others.
   bool found = false;
+  const QCPRange points = map_->getKeyRange(found);
+  if (found) {
+    const AxisSpan columns = FullViewSpan(points.lower, points.upper, map_->PointStep());
+    if (columns.upper > columns.lower) xAxis->setRange(columns.lower, columns.upper);
+  }
   const QCPRange lines = map_->getValueRange(found);
   if (found) {
-    const AxisSpan rows = FullViewRowSpan(lines.lower, lines.upper, map_->RowStep());
+    const AxisSpan rows = FullViewSpan(lines.lower, lines.upper, map_->RowStep());
     if (rows.upper > rows.lower) yAxis->setRange(rows.lower, rows.upper);
   }
   zoomed_ = false;

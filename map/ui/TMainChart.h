@@ -42,8 +42,9 @@ class TMainChart : public QCustomPlot {
   // Zooms the axes to these ranges (spans never below 0.001), then raises Zoomed. The caller
   // repaints.
   void ZoomTo(QCPRange x, QCPRange y);
-  // Puts the axes back to the full extent of the data (automatic ranges; the left axis half a
-  // row step beyond the first and last row once the map knows its step), then raises
+  // Puts the axes back to the full extent of the data (automatic ranges, half a point beyond
+  // point 1 and point 256 and half a row step beyond the first and last row once the map is
+  // filled), then raises
   // UndoZoomed, whether or not a zoom was in effect. The caller repaints.
   void UndoZoom();
   bool IsZoomed() const { return zoomed_; }

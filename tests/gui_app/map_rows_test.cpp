@@ -1,7 +1,9 @@
 // Every record's row shows in the full view, in its own colour, at its own place and as tall as
 // its neighbours, whenever the plot area has a line for every record; a double-click on a band
-// opens the record drawn there.
+// opens the record drawn there. The points show so as columns, whenever the plot area has a
+// column for every point, and a double-click on a column reports its point.
 #include <QApplication>
+#include <cmath>
 
 #include "data/number_format.h"
 #include "gui_app/main_form_fixture.h"
@@ -56,6 +58,53 @@ TEST_F(MapRows, EveryRecordShowsInItsOwnBandAndADoubleClickThereFindsIt) {
       const std::string& shown = messages_.messages.front();
       EXPECT_EQ(shown.substr(0, shown.find(",Point:")), "RecNo:" + std::to_string(r));
       EXPECT_EQ(shown.substr(shown.find('\n') + 1), FormatGeneral15(OwnValueOfRecord(r))) << "record " << r;
+    }
+  }
+}
+
+TEST_F(MapRows, EveryPointShowsInItsOwnColumnAndADoubleClickThereFindsIt) {
+  struct Case {
+    const char* name;
+    QSize plotArea;  // empty: the window as it starts
+  };
+  const Case cases[] = {
+      {"at the start size", {}},
+      {"a column for each point", {256, 200}},
+      {"a column for each point and one more", {257, 200}},
+      {"300 columns", {300, 150}},
+      {"an odd width", {333, 401}},
+      {"640 columns", {640, 300}},
+      {"1285 columns", {1285, 300}},
+      {"1466 columns", {1466, 300}},
+  };
+  TMainChart* chart = form_->MainChart();
+  // Tick marks are drawn over the map's edges: leave them out here.
+  chart->xAxis->setTicks(false);
+  chart->yAxis->setTicks(false);
+  const std::string file = WriteSpectrum(dir_, "points.tl", OwnValuePerPoint(20));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.plotArea.isValid()) SetPlotArea(chart, c.plotArea);
+    Load(file, 5, 4);
+    ASSERT_EQ(Map().RowCount(), 20);
+
+    const QImage picture = chart->grab().toImage();
+    const QRect area = chart->axisRect()->rect().translated(0, -1);
+    const int y = static_cast<int>(std::floor(chart->yAxis->coordToPixel(Map().PointY(10, 0))));  // record 10
+    const std::vector<Column> columns = ExpectEveryPointInItsOwnColumn(
+        picture, y, 10, area, Map(),
+        [&](int k) { return static_cast<int>(std::floor(chart->xAxis->coordToPixel(Map().PointX(10, k)))); });
+    ASSERT_EQ(static_cast<int>(columns.size()), MapPlottable::kPoints);
+
+    // A right double-click in the middle of each column shows that point.
+    for (int p = 1; p <= MapPlottable::kPoints; ++p) {
+      messages_.messages.clear();
+      QTest::mouseDClick(chart, Qt::RightButton, {},
+                         QPoint(columns[static_cast<std::size_t>(p - 1)].Middle(), y));
+      ASSERT_EQ(messages_.messages.size(), 1u) << "point " << p;
+      const std::string& shown = messages_.messages.front();
+      EXPECT_EQ(shown.substr(0, shown.find('\r')), "RecNo:10,Point:" + std::to_string(p));
+      EXPECT_EQ(shown.substr(shown.find('\n') + 1), FormatGeneral15(OwnValueOfPoint(p))) << "point " << p;
     }
   }
 }

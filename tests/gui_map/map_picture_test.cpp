@@ -1,6 +1,7 @@
 // The map of a loaded data set as a picture file, drawn by the viewer's own chart: the size
 // asked for, the cells in their palette colours and the colour bar at 94..98 % of the width,
-// and a PNG that holds, pixel for pixel, what the chart draws into a pixmap.
+// and a PNG that holds, pixel for pixel, what the chart draws into a pixmap, as does the picture
+// drawn into the frame of a batch.
 #include <gtest/gtest.h>
 
 #include <QPixmap>
@@ -88,9 +89,10 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
 TEST_F(MapPictureTest, PngHoldsExactlyWhatTheChartDrawsIntoAPixmap) {
   // Three data sets of four heights over several decades, so that every cell of a row differs
   // from its neighbours and both scalings spread over the palette.
-  const std::string file = WriteSpectrum(dir_, "decades.tl", SpectrumFileContent::Of(12, [](int r, int p) {
-                                             return static_cast<float>(std::pow(10.0, ((r * 37 + p * 11) % 97) / 24.0));
-                                           }));
+  const std::string file =
+      WriteSpectrum(dir_, "decades.tl", SpectrumFileContent::Of(12, [](int r, int p) {
+                      return static_cast<float>(std::pow(10.0, ((r * 37 + p * 11) % 97) / 24.0));
+                    }));
   RecordedMessages messages;
   SpectrumDataSet ds;
   ASSERT_TRUE(ds.AllocateRecords(3, 4, messages));
@@ -121,6 +123,12 @@ TEST_F(MapPictureTest, PngHoldsExactlyWhatTheChartDrawsIntoAPixmap) {
     EXPECT_EQ(FirstDifference(written.convertToFormat(QImage::Format_RGB32),
                               drawn.convertToFormat(QImage::Format_RGB32)),
               "");
+    // The batch's way: the cells written into the frame the chart drew without them.
+    const MapPictureFrame frame(ds.NSets, ds.NHts, options);
+    EXPECT_EQ(FirstDifference(frame.Draw(ds, options.display).convertToFormat(QImage::Format_RGB32),
+                              drawn.convertToFormat(QImage::Format_RGB32)),
+              "")
+        << "through the frame";
   }
 }
 
@@ -167,6 +175,47 @@ TEST_F(MapPictureTest, PngShowsEveryRecordInItsOwnBand) {
   }
 }
 
+// The picture file shows every point in its own column as the window does: point 1 at the
+// left, point 256 at the right, each around its own line, whenever there is a column for every
+// point.
+TEST_F(MapPictureTest, PngShowsEveryPointInItsOwnColumn) {
+  const QSize sizes[] = {QSize(1600, 1000), QSize(641, 397), QSize(310, 240), QSize(1283, 500)};
+  const std::string file = WriteSpectrum(dir_, "points.tl", OwnValuePerPoint(20));
+  RecordedMessages messages;
+  SpectrumDataSet ds;
+  ASSERT_TRUE(ds.AllocateRecords(5, 4, messages));
+  ASSERT_TRUE(LoadSpectrumFile(ds, LoadRequest{file}, messages));
+  for (const QSize size : sizes) {
+    SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+    MapPictureOptions options;
+    options.size = size;
+    const std::string out = dir_.File("points.png");
+    RenderMapPicture(ds, options, out);
+    const QImage written(QString::fromStdString(out));
+    ASSERT_FALSE(written.isNull());
+
+    MapPictureChart reference(ds, options);
+    TMainChart& chart = reference.Chart();
+    const MapPlottable& map = *chart.Map();
+    const QRect area = chart.axisRect()->rect().translated(0, -1);
+    ASSERT_GE(area.width(), MapPlottable::kPoints);
+    // A line clear of the tick marks that reach into the plot from the left.
+    int y = area.center().y();
+    std::optional<MapCell> cell;
+    const auto clear = [&](int line) {
+      cell = map.CellAt(QPointF(area.left() + 0.5, line + 0.5));
+      for (int x = area.left(); x < area.left() + 8; ++x)
+        if (!cell || written.pixelColor(x, line) != map.CellColor(cell->row, 0)) return false;
+      return true;
+    };
+    while (y > area.top() && !clear(y)) --y;
+    ASSERT_TRUE(cell.has_value());
+    ExpectEveryPointInItsOwnColumn(written, y, cell->row, area, map, [&](int k) {
+      return static_cast<int>(std::floor(chart.xAxis->coordToPixel(map.PointX(cell->row, k))));
+    });
+  }
+}
+
 TEST_F(MapPictureTest, SvgAndPdfAreWritten) {
   for (const char* name : {"map.svg", "map.PDF"}) {
     SCOPED_TRACE(name);
@@ -174,7 +223,8 @@ TEST_F(MapPictureTest, SvgAndPdfAreWritten) {
     RenderMapPicture(ds_, MapPictureOptions{}, out);
     const std::string bytes = ReadText(out);
     EXPECT_GT(bytes.size(), 1000u);
-    EXPECT_TRUE(bytes.rfind(std::strcmp(name, "map.svg") == 0 ? "<?xml" : "%PDF-", 0) == 0) << bytes.substr(0, 16);
+    EXPECT_TRUE(bytes.rfind(std::strcmp(name, "map.svg") == 0 ? "<?xml" : "%PDF-", 0) == 0)
+        << bytes.substr(0, 16);
   }
 }
 
@@ -190,9 +240,8 @@ TEST_F(MapPictureTest, AnUnwritableFileIsAFailureNamingIt) {
 
 TEST(MapPictureFullDisk, AFullDiskIsAFailureWithTheSystemsReasonAndKeepsTheOldPicture) {
   TempDir dir;
-  const std::string file = WriteSpectrum(dir, "map.tl", SpectrumFileContent::Of(4, [](int r, int p) {
-                                           return static_cast<float>(r + p);
-                                         }));
+  const std::string file = WriteSpectrum(
+      dir, "map.tl", SpectrumFileContent::Of(4, [](int r, int p) { return static_cast<float>(r + p); }));
   RecordedMessages messages;
   SpectrumDataSet ds;
   ASSERT_TRUE(ds.AllocateRecords(2, 2, messages));

@@ -1,6 +1,6 @@
-// The map plottable draws each cell as a (2 x size + 1)-pixel rectangle centred on its point,
-// where rows overlap the nearer row's cells on top, within a row later cells over earlier ones,
-// and reports the cell drawn under a click.
+// The map plottable draws its grid, each cell a (2 x size + 1)-pixel rectangle centred on its
+// point, where cells overlap the nearer row's and, of it, the nearer point's on top, and reports
+// the cell drawn under a click.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -12,6 +12,13 @@
 namespace orrimap::gui_test {
 namespace {
 
+// A palette whose 256 entries differ from one another.
+Palette DistinctPalette() {
+  Palette p{};
+  for (int i = 0; i < 256; ++i) p[static_cast<std::size_t>(i)] = MakeColor(i, 255 - i, (i * 7) % 256);
+  return p;
+}
+
 class MapPlottableTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -20,15 +27,27 @@ class MapPlottableTest : public ::testing::Test {
     chart_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(chart_.get()));
     map_ = chart_->Map();
-    chart_->xAxis->setRange(0, 100);
-    chart_->yAxis->setRange(0, 100);
   }
 
-  // The pixel a point is drawn on: the nearest column, and the line its Y falls on.
+  // `rows` rows of a grid of `nhts` heights, cell (r, k) in palette entry index(r, k).
+  template <typename Index>
+  void Fill(int rows, int nhts, Index index) {
+    map_->CreateRows(rows);
+    map_->FillRows(MapCoordinatesFor(nhts));
+    map_->SetColorTable(DistinctPalette());
+    std::vector<std::uint8_t> indices;
+    for (int r = 1; r <= rows; ++r)
+      for (int k = 0; k < MapPlottable::kPoints; ++k)
+        indices.push_back(static_cast<std::uint8_t>(index(r, k)));
+    map_->SetCellIndices(std::move(indices));
+  }
+
+  // The pixel a point is drawn on: the column its X and the line its Y falls in.
   QPoint PixelOf(double x, double y) const {
-    return QPoint(qRound(chart_->xAxis->coordToPixel(x)),
+    return QPoint(static_cast<int>(std::floor(chart_->xAxis->coordToPixel(x))),
                   static_cast<int>(std::floor(chart_->yAxis->coordToPixel(y))));
   }
+  QPoint PixelOfCell(int r, int k) const { return PixelOf(map_->PointX(r, k), map_->PointY(r, k)); }
 
   QImage Picture() {
     chart_->replot();
@@ -41,13 +60,14 @@ class MapPlottableTest : public ::testing::Test {
 };
 
 TEST_F(MapPlottableTest, CellCoversTwiceItsSizePlusOnePixelCentredOnItsPoint) {
-  map_->CreateRows(1);
-  map_->AddPoint(1, 50, 50);
-  map_->SetPointColor(1, 0, MakeColor(10, 20, 30));
+  // Points 20 pixels apart: the cell of point 11 stands alone.
+  Fill(1, 1, [](int, int k) { return k == 10 ? 200 : 0; });
+  chart_->xAxis->setRange(-127, -102);  // 25 points over the plot's width
+  chart_->yAxis->setRange(-1, 1);
   map_->SetCellSize({3, 2});
   const QImage image = Picture();
-  const QPoint c = PixelOf(50, 50);
-  const QColor cell(10, 20, 30);
+  const QPoint c = PixelOfCell(1, 10);
+  const QColor cell = ColorOf(DistinctPalette()[200]);
   QRect covered;
   for (int y = c.y() - 10; y <= c.y() + 10; ++y)
     for (int x = c.x() - 10; x <= c.x() + 10; ++x)
@@ -55,88 +75,49 @@ TEST_F(MapPlottableTest, CellCoversTwiceItsSizePlusOnePixelCentredOnItsPoint) {
   EXPECT_EQ(covered, QRect(c.x() - 3, c.y() - 2, 7, 5));
 }
 
-TEST_F(MapPlottableTest, NearerRowsAndLaterPointsCoverTheOthersAndTheClickFindsTheCellSeen) {
-  // Row 1 has two overlapping points; row 2 overlaps both of them.
-  map_->CreateRows(2);
-  map_->AddPoint(1, 50, 50);
-  map_->AddPoint(1, 51, 50);
-  map_->AddPoint(2, 50.5, 51);
-  map_->SetPointColor(1, 0, MakeColor(200, 0, 0));
-  map_->SetPointColor(1, 1, MakeColor(0, 200, 0));
-  map_->SetPointColor(2, 0, MakeColor(0, 0, 200));
+TEST_F(MapPlottableTest, NearerRowsAndNearerPointsCoverTheOthersAndTheClickFindsTheCellSeen) {
+  // Two rows 10 lines apart, points 4 columns apart; cells 13 x 13 overlap on every side.
+  Fill(2, 1, [](int r, int k) { return (r * 100 + k) % 256; });
+  chart_->xAxis->setRange(-127, -127 + chart_->axisRect()->width() / 4.0);
+  chart_->yAxis->setRange(-2, chart_->axisRect()->height() / 10.0 - 2);
   map_->SetCellSize({6, 6});
   const QImage image = Picture();
-
-  const QPoint a = PixelOf(50, 50);
-  const QPoint b = PixelOf(51, 50);
-  const QPoint top = PixelOf(50.5, 51);
+  const QPoint a = PixelOfCell(1, 5);
+  const QPoint b = PixelOfCell(2, 6);
+  ASSERT_EQ(a.y() - b.y(), 10);
   // Every pixel is drawn in the colour of the cell that the click there finds.
-  for (int y = top.y() - 8; y <= a.y() + 8; ++y) {
+  for (int y = b.y() - 6; y <= a.y() + 6; ++y) {
     for (int x = a.x() - 8; x <= b.x() + 8; ++x) {
       const std::optional<MapCell> hit = map_->CellAt(QPointF(x + 0.5, y + 0.5));
-      const QColor expected = hit ? map_->CellColor(hit->row, hit->index) : QColor(Qt::white);
-      ASSERT_EQ(PixelAt(image, x, y), expected) << "at " << x << "," << y;
+      ASSERT_TRUE(hit.has_value()) << "at " << x << "," << y;
+      ASSERT_EQ(PixelAt(image, x, y), map_->CellColor(hit->row, hit->index)) << "at " << x << "," << y;
     }
   }
-  EXPECT_EQ(map_->CellAt(QPointF(a.x() - 6, a.y() + 6)), (MapCell{1, 0}));  // only the first cell
-  EXPECT_EQ(map_->CellAt(QPointF(b.x(), a.y() + 6)), (MapCell{1, 1}));      // the later point
-  EXPECT_EQ(map_->CellAt(QPointF(a.x(), a.y())), (MapCell{1, 1}));          // on row 1's line
-  EXPECT_EQ(map_->CellAt(QPointF(top.x(), top.y())), (MapCell{2, 0}));      // on row 2's line
+  // Each point shows around its own column: the nearer point, and halfway the later.
+  for (int x = a.x(); x <= a.x() + 4; ++x) {
+    const int index = x - a.x() < 2 ? 5 : 6;
+    EXPECT_EQ(map_->CellAt(QPointF(x + 0.5, a.y() + 0.5)), (MapCell{1, index})) << "column " << x;
+  }
   // Between the lines, the nearer row; halfway, the later.
-  ASSERT_GE(a.y() - top.y(), 2);
-  for (int y = top.y(); y <= a.y(); ++y) {
-    const MapCell nearer = y - top.y() <= a.y() - y ? MapCell{2, 0} : MapCell{1, 1};
-    EXPECT_EQ(map_->CellAt(QPointF(top.x(), y)), nearer) << "line " << y;
+  for (int y = b.y(); y <= a.y(); ++y) {
+    const int row = y - b.y() <= a.y() - y ? 2 : 1;
+    EXPECT_EQ(map_->CellAt(QPointF(a.x() + 0.5, y + 0.5)), (MapCell{row, 5})) << "line " << y;
   }
 }
 
-TEST_F(MapPlottableTest, EveryPixelIsTheCellTheClickFindsForEveryLayoutOfRows) {
+TEST_F(MapPlottableTest, EveryPixelIsTheCellTheClickFindsForEveryLayoutOfTheGrid) {
   struct Case {
     const char* name;
-    int rows, points;
+    int rows, nhts;
     CellSize size;
-    std::function<double(int r, int k)> x;
-    std::function<double(int r, int k)> y;
     QCPRange xRange, yRange;
   };
-  auto gridX = [](int, int k) { return k * 2.5; };
-  auto gridY = [](int r, int) { return r * 10.0; };
   const Case cases[] = {
-      {"overlapping grid", 10, 40, {3, 4}, gridX, gridY, {0, 100}, {0, 100}},
-      {"zoomed grid, huge cells", 10, 40, {9, 30}, gridX, gridY, {20, 40}, {30, 70}},
-      {"cells apart, gaps between", 10, 40, {1, 1}, gridX, gridY, {0, 100}, {0, 100}},
-      {"rows of different extents",
-       10,
-       40,
-       {4, 12},
-       [](int r, int k) { return r * 3 + k * 1.5; },
-       gridY,
-       {0, 100},
-       {0, 100}},
-      {"points out of order in a row",
-       10,
-       40,
-       {4, 12},
-       [](int, int k) { return (k * 37) % 40 * 2.5; },
-       gridY,
-       {0, 100},
-       {0, 100}},
-      {"rows sinking on the screen",
-       10,
-       40,
-       {3, 8},
-       gridX,
-       [](int r, int) { return 100 - r * 10.0; },
-       {0, 100},
-       {0, 100}},
-      {"a row that is not level",
-       10,
-       40,
-       {3, 8},
-       gridX,
-       [](int r, int k) { return r * 10.0 + (k % 3); },
-       {0, 100},
-       {0, 100}},
+      {"full view, cells overlapping", 10, 5, {1, 12}, {-127.5, 128.5}, {-0.1, 1.9}},
+      {"zoomed, huge cells", 10, 5, {9, 30}, {-20, 0}, {0.3, 0.9}},
+      {"cells apart, gaps between", 10, 5, {1, 1}, {-127.5, -60}, {-0.1, 1.9}},
+      {"cells far wider than the points' spacing", 4, 2, {40, 3}, {-127.5, 128.5}, {-0.25, 1.75}},
+      {"grid off to one side", 10, 5, {3, 8}, {100, 200}, {1.0, 3.0}},
   };
   chart_->resize(320, 260);
   // Tick marks are drawn over the map: leave them out here.
@@ -144,12 +125,7 @@ TEST_F(MapPlottableTest, EveryPixelIsTheCellTheClickFindsForEveryLayoutOfRows) {
   chart_->yAxis->setTicks(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    map_->CreateRows(c.rows);
-    for (int r = 1; r <= c.rows; ++r)
-      for (int k = 0; k < c.points; ++k) {
-        map_->AddPoint(r, c.x(r, k), c.y(r, k));
-        map_->SetPointColor(r, k, MakeColor(r * 20, k * 5, 100 + (r + k) % 2 * 100));
-      }
+    Fill(c.rows, c.nhts, [](int r, int k) { return (r * 37 + k) % 256; });
     map_->SetCellSize(c.size);
     chart_->xAxis->setRange(c.xRange);
     chart_->yAxis->setRange(c.yRange);
@@ -171,20 +147,31 @@ TEST_F(MapPlottableTest, EveryPixelIsTheCellTheClickFindsForEveryLayoutOfRows) {
 
 TEST_F(MapPlottableTest, UncolouredCellsTakeTheirRowsColour) {
   map_->CreateRows(2);
-  map_->AddPoint(1, 20, 20);
-  map_->AddPoint(2, 80, 80);
+  map_->FillRows(MapCoordinatesFor(1));
   map_->SetCellSize({2, 2});
+  chart_->UndoZoom();
   const QImage image = Picture();
-  EXPECT_FALSE(map_->HasOwnColor(1, 0));
+  EXPECT_FALSE(map_->IsColored());
   EXPECT_NE(map_->RowColor(1), map_->RowColor(2));
-  EXPECT_EQ(PixelAt(image, PixelOf(20, 20).x(), PixelOf(20, 20).y()), map_->RowColor(1));
-  EXPECT_EQ(PixelAt(image, PixelOf(80, 80).x(), PixelOf(80, 80).y()), map_->RowColor(2));
+  for (int r = 1; r <= 2; ++r) {
+    EXPECT_EQ(map_->CellColor(r, 100), map_->RowColor(r));
+    EXPECT_EQ(PixelAt(image, PixelOfCell(r, 100).x(), PixelOfCell(r, 100).y()), map_->RowColor(r));
+  }
+}
+
+TEST_F(MapPlottableTest, RowsWithoutPointsDrawAndFindNothing) {
+  map_->CreateRows(3);
+  EXPECT_EQ(map_->PointCount(2), 0);
+  chart_->replot();
+  const QRect plot = chart_->axisRect()->rect();
+  EXPECT_FALSE(map_->CellAt(plot.center()).has_value());
 }
 
 TEST_F(MapPlottableTest, NoCellIsFoundOutsideThePlotArea) {
-  map_->CreateRows(1);
-  map_->AddPoint(1, 0, 0);  // the plot area's lower-left corner: most of the cell lies outside
+  Fill(1, 1, [](int, int) { return 0; });
   map_->SetCellSize({5, 5});
+  chart_->xAxis->setRange(-127, 0);  // point 1 at the plot area's lower-left corner
+  chart_->yAxis->setRange(0, 1);
   chart_->replot();
   const QRect plot = chart_->axisRect()->rect();
   EXPECT_TRUE(map_->CellAt(QPointF(plot.left() + 1, plot.bottom() - 1)).has_value());
@@ -193,29 +180,27 @@ TEST_F(MapPlottableTest, NoCellIsFoundOutsideThePlotArea) {
 }
 
 TEST_F(MapPlottableTest, DoubleClickReportsRowPointIndexAndButton) {
-  map_->CreateRows(2);
-  map_->AddPoint(1, 30, 30);
-  map_->AddPoint(2, 60, 60);
-  map_->AddPoint(2, 70, 60);
+  Fill(2, 1, [](int, int) { return 0; });
   map_->SetCellSize({2, 2});
+  chart_->xAxis->setRange(-127.5, -107.5);
+  chart_->yAxis->setRange(-0.5, 3);
   chart_->replot();
   QSignalSpy spy(chart_.get(), &TMainChart::CellDoubleClicked);
-  QTest::mouseDClick(chart_.get(), Qt::RightButton, {}, PixelOf(70, 60));
-  QTest::mouseDClick(chart_.get(), Qt::LeftButton, {}, PixelOf(30, 30));
-  QTest::mouseDClick(chart_.get(), Qt::LeftButton, {}, PixelOf(50, 10));  // no cell there
+  QTest::mouseDClick(chart_.get(), Qt::RightButton, {}, PixelOfCell(2, 9));
+  QTest::mouseDClick(chart_.get(), Qt::LeftButton, {}, PixelOfCell(1, 0));
+  QTest::mouseDClick(chart_.get(), Qt::LeftButton, {}, PixelOf(-120, 2.5));  // no cell there
   ASSERT_EQ(spy.count(), 2);
-  EXPECT_EQ(spy[0], (QList<QVariant>{2, 1, QVariant::fromValue(Qt::RightButton)}));
+  EXPECT_EQ(spy[0], (QList<QVariant>{2, 9, QVariant::fromValue(Qt::RightButton)}));
   EXPECT_EQ(spy[1], (QList<QVariant>{1, 0, QVariant::fromValue(Qt::LeftButton)}));
 }
 
 TEST_F(MapPlottableTest, KeyAndValueRangesAreTheExtentOfThePoints) {
-  map_->CreateRows(2);
-  map_->AddPoint(1, -127, 0);
-  map_->AddPoint(2, 128, 14.0 / 15);
+  map_->CreateRows(15);
+  map_->FillRows(MapCoordinatesFor(15));
   bool found = false;
   EXPECT_EQ(map_->getKeyRange(found), QCPRange(-127, 128));
   EXPECT_TRUE(found);
-  EXPECT_EQ(map_->getValueRange(found), QCPRange(0, 14.0 / 15));
+  EXPECT_EQ(map_->getValueRange(found), QCPRange(0, CellY(MapCoordinatesFor(15), 15)));
   map_->ReleaseRows();
   map_->getKeyRange(found);
   EXPECT_FALSE(found);

@@ -20,9 +20,8 @@ class ZoomGesture : public ::testing::Test {
     chart_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(chart_.get()));
     MapPlottable* map = chart_->Map();
-    map->CreateRows(2);
-    map->AddPoint(1, -127, 0);
-    map->AddPoint(2, 128, 10);
+    map->CreateRows(11);  // eleven data sets of one height: rows at 0..10
+    map->FillRows(MapCoordinatesFor(1));
     chart_->UndoZoom();
     chart_->replot();
   }
@@ -95,8 +94,9 @@ TEST_F(ZoomGesture, DragsAsOneTable) {
         EXPECT_EQ(yAtZoom, chart_->yAxis->range());
         break;
       case kUndoes:
-        EXPECT_EQ(chart_->xAxis->range(), QCPRange(-127, 128));
-        EXPECT_EQ(chart_->yAxis->range(), QCPRange(0, 10));
+        // Half a point beyond points 1 and 256, half a row beyond the first and last row.
+        EXPECT_EQ(chart_->xAxis->range(), QCPRange(-127.5, 128.5));
+        EXPECT_EQ(chart_->yAxis->range(), QCPRange(-0.5, 10.5));
         break;
       case kIgnored:
         EXPECT_EQ(chart_->xAxis->range(), x0);

@@ -120,4 +120,63 @@ inline std::vector<Band> ExpectEveryRecordInItsOwnBand(const QImage& image, int 
   return bands;
 }
 
+// Point p's value in a file where every point has a value of its own, the same in every
+// record, and neighbouring points lie far apart on the palette (odd points high, even low).
+inline float OwnValueOfPoint(int p) { return static_cast<float>(p + (p % 2) * 1000); }
+inline SpectrumFileContent OwnValuePerPoint(int records) {
+  return SpectrumFileContent::Of(records, [](int, int p) { return OwnValueOfPoint(p); });
+}
+
+// A run of pixels of one colour along a line of a picture: a point's column.
+struct Column {
+  QColor color;
+  int left = 0;
+  int pixels = 0;
+  int Middle() const { return left + pixels / 2; }
+};
+
+// The columns of line y from column `left` to column `right`, left to right.
+inline std::vector<Column> ColumnsAlongALine(const QImage& image, int y, int left, int right) {
+  std::vector<Column> columns;
+  for (int x = left; x <= right; ++x) {
+    const QColor c = image.pixelColor(x, y);
+    if (columns.empty() || columns.back().color != c)
+      columns.push_back({c, x, 1});
+    else
+      ++columns.back().pixels;
+  }
+  return columns;
+}
+
+// The map's points as a picture shows them along line y (in row `row`) within the columns `area`
+// spans: point 1 at the left up to point 256 at the right, each in its own colour, as wide as
+// the spacing of the points give or take a pixel, around the column its own line falls in
+// (`columnOf(k)` for point index k), nothing else between them. Returns the columns, point 1
+// first.
+template <typename ColumnOf>
+std::vector<Column> ExpectEveryPointInItsOwnColumn(const QImage& image, int y, int row, QRect area,
+                                                   const MapPlottable& map, ColumnOf columnOf) {
+  const int points = MapPlottable::kPoints;
+  for (int k = 0; k + 1 < points; ++k) {
+    if (map.CellColor(row, k) == map.CellColor(row, k + 1)) {
+      ADD_FAILURE() << "points " << k + 1 << " and " << k + 2
+                    << " share a colour: the picture cannot tell them apart";
+      return {};
+    }
+  }
+  const std::vector<Column> columns = ColumnsAlongALine(image, y, area.left(), area.right());
+  EXPECT_EQ(static_cast<int>(columns.size()), points) << "columns seen";
+  const double spacing = static_cast<double>(area.width()) / points;
+  for (int k = 0; k < std::min<int>(points, static_cast<int>(columns.size())); ++k) {
+    const Column& column = columns[static_cast<std::size_t>(k)];
+    EXPECT_EQ(column.color, map.CellColor(row, k)) << "point " << k + 1 << " at column " << column.left;
+    EXPECT_NEAR(column.pixels, spacing, 1.0) << "point " << k + 1;
+    const int own = columnOf(k);
+    EXPECT_TRUE(column.left <= own && own < column.left + column.pixels)
+        << "point " << k + 1 << " shows at " << column.left << ".." << column.left + column.pixels - 1
+        << ", its line at " << own;
+  }
+  return columns;
+}
+
 }  // namespace orrimap::gui_test

@@ -97,14 +97,22 @@ TEST(MapGeometryTest, FullViewReachesHalfARowBeyondTheFirstAndLastRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const MapCoordinates grid = MapCoordinatesFor(c.nhts);
-    const AxisSpan span = FullViewRowSpan(CellY(grid, 1), CellY(grid, c.nsets * c.nhts), grid.YStep);
+    const AxisSpan span = FullViewSpan(CellY(grid, 1), CellY(grid, c.nsets * c.nhts), grid.YStep);
     // Within the single precision the rows' lines are kept in.
     EXPECT_NEAR(span.lower, c.want.lower, 1e-5);
     EXPECT_NEAR(span.upper, c.want.upper, 1e-5);
     // One row step of the axis for every record.
     EXPECT_NEAR((span.upper - span.lower) / grid.YStep, c.nsets * c.nhts, 1e-4);
   }
-  EXPECT_EQ(FullViewRowSpan(0.0, 10.0, 0.0), (AxisSpan{0.0, 10.0}));  // step not known
+  EXPECT_EQ(FullViewSpan(0.0, 10.0, 0.0), (AxisSpan{0.0, 10.0}));  // step not known
+}
+
+// Point 1 lies on the leftmost line of the full view and point 256 on the rightmost: each gets
+// half a point of room beyond it, so its column shows whole.
+TEST(MapGeometryTest, FullViewReachesHalfAPointBeyondPointsOneAnd256) {
+  const MapCoordinates grid = MapCoordinatesFor(15);
+  const AxisSpan span = FullViewSpan(CellX(grid, 1), CellX(grid, 256), grid.XStep);
+  EXPECT_EQ(span, (AxisSpan{-127.5, 128.5}));
 }
 
 TEST(MapGeometryTest, FullViewSizesRoundToTheNearestPixel) {
