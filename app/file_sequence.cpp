@@ -21,7 +21,8 @@ std::vector<std::string> FolderFiles(const std::string& folder, FileFilter filte
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
     std::string name = it->path().filename().string();
-    if (filter == FileFilter::AllFiles || FilterFor(name) == FileFilter::TolvaFiles) names.push_back(std::move(name));
+    if (filter == FileFilter::AllFiles || FilterFor(name) == FileFilter::TolvaFiles)
+      names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -23,7 +23,8 @@ std::vector<RecentFile> UsableRecentFiles(const std::vector<RecentFile>& stored)
   std::vector<RecentFile> list;
   for (const RecentFile& f : stored) {
     if (list.size() == kMaxRecentFiles) break;
-    const bool seen = std::any_of(list.begin(), list.end(), [&](const RecentFile& g) { return g.path == f.path; });
+    const bool seen =
+        std::any_of(list.begin(), list.end(), [&](const RecentFile& g) { return g.path == f.path; });
     if (Usable(f) && !seen) list.push_back(f);
   }
   return list;

@@ -8,7 +8,7 @@
 namespace orrimap {
 
 class UserMessages {
-public:
+ public:
   virtual ~UserMessages() = default;
   // A message with an OK button; returns when the user has closed it.
   virtual void ShowMessage(const std::string& text) = 0;
@@ -28,7 +28,7 @@ public:
 // Keeps every message in order; answers questions with a fixed reply. For tests and for
 // callers that report messages afterwards.
 class RecordedMessages : public UserMessages {
-public:
+ public:
   explicit RecordedMessages(bool answer = true) : answer_(answer) {}
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   bool AskYesNo(const std::string& text) override {
@@ -47,7 +47,7 @@ public:
   // 1: the first message of a run answers "skip the rest"; 0: none does.
   int skipRestAt = 0;
 
-private:
+ private:
   bool answer_;
   int runMessagesShown_ = 0;
 };

@@ -159,7 +159,8 @@ thread_local ParallelBatch* ParallelBatch::current = nullptr;
 
 int RunBatch(const std::vector<std::string>& files, const BatchSettings& settings, const FileWork& work) {
   Printer printer(files, settings);
-  const std::size_t jobs = std::min<std::size_t>(static_cast<std::size_t>(std::max(settings.jobs, 1)), files.size());
+  const std::size_t jobs =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(settings.jobs, 1)), files.size());
   if (jobs <= 1) {
     for (std::size_t index = 0; index < files.size(); ++index)
       printer.Print(index, RunGuarded(work, files[index], index));

@@ -32,7 +32,8 @@ void FlushStandardOutput() {
   std::cout.flush();
   const int error = errno;
   if (!std::cout || std::ferror(stdout))
-    throw std::system_error(error != 0 ? error : EIO, std::generic_category(), "Cannot write to standard output");
+    throw std::system_error(error != 0 ? error : EIO, std::generic_category(),
+                            "Cannot write to standard output");
 }
 
 std::string ErrorText(const std::string& reason) { return "Error: " + reason; }

@@ -23,7 +23,8 @@ std::vector<std::string> ReadFileList(const std::string& name, std::istream& sta
   if (name == "-") {
     names = ReadFileList(standardInput);
     if (standardInput.bad())
-      throw std::system_error(EIO, std::generic_category(), "Cannot read the list of files from standard input");
+      throw std::system_error(EIO, std::generic_category(),
+                              "Cannot read the list of files from standard input");
     return names;
   }
   std::ifstream in(name, std::ios::binary);

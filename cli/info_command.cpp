@@ -38,14 +38,13 @@ nlohmann::ordered_json JsonNumber(float value) {
 
 void PrintText(const SpectrumDataSet& ds, int negatives, std::ostream& out) {
   out << "file: " << ds.FileName << '\n'
-            << "records in file: " << ds.RecInFile << '\n'
-            << "records loaded: " << ds.NRec << " (NSET " << ds.NSets << " x NHTS " << ds.NHts << ")\n"
-            << "min: " << FormatScientific5(ds.MinVal) << '\n'
-            << "max: " << FormatScientific5(ds.MaxVal) << '\n'
-            << "second-lowest: "
-            << (ds.SecondMinVal == kNoSecondMin ? std::string("none") : FormatScientific5(ds.SecondMinVal))
-            << '\n'
-            << "negative values: " << negatives << '\n';
+      << "records in file: " << ds.RecInFile << '\n'
+      << "records loaded: " << ds.NRec << " (NSET " << ds.NSets << " x NHTS " << ds.NHts << ")\n"
+      << "min: " << FormatScientific5(ds.MinVal) << '\n'
+      << "max: " << FormatScientific5(ds.MaxVal) << '\n'
+      << "second-lowest: "
+      << (ds.SecondMinVal == kNoSecondMin ? std::string("none") : FormatScientific5(ds.SecondMinVal)) << '\n'
+      << "negative values: " << negatives << '\n';
 }
 
 void PrintJson(const SpectrumDataSet& ds, int negatives, std::ostream& stream) {

@@ -13,7 +13,7 @@ std::size_t SequenceAt(const std::string& s, std::size_t at) {
   const unsigned char first = byte(at);
   if (first < 0x80) return 1;
   std::size_t length;
-  unsigned char low = 0x80;  // the bounds of the second byte, which rule out overlong forms,
+  unsigned char low = 0x80;   // the bounds of the second byte, which rule out overlong forms,
   unsigned char high = 0xBF;  // surrogates and values above U+10FFFF
   if (first >= 0xC2 && first <= 0xDF) {
     length = 2;

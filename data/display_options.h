@@ -5,9 +5,9 @@
 namespace orrimap {
 
 struct DisplayOptions {
-  int colorSet = 8;          // 1..8
-  bool logScale = false;     // "Log10" chosen in "Map Scaling"
-  bool forceMinTo0 = true;   // "force min. to 0"
+  int colorSet = 8;         // 1..8
+  bool logScale = false;    // "Log10" chosen in "Map Scaling"
+  bool forceMinTo0 = true;  // "force min. to 0"
   bool operator==(const DisplayOptions&) const = default;
 };
 

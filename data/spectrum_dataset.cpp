@@ -49,7 +49,8 @@ void* TakePages(std::size_t bytes, std::size_t& held) {
     return pages;
   }
   // Zeroed and mapped in by the system in one step: a load touches every byte at once.
-  void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  void* pages =
+      ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (pages == MAP_FAILED) throw std::bad_alloc();
   held = bytes;
   return pages;
@@ -63,8 +64,7 @@ std::string TooManyRecordsMessage(int nrec) {
 }
 
 bool SpectrumDataSet::AllocateRecords(int nsets, int nhts, UserMessages& messages) {
-  if (nsets < 1 || nsets > kMaxSets || nhts < 1 || nhts > kMaxHeights ||
-      nsets * nhts > kMaxRecords) {
+  if (nsets < 1 || nsets > kMaxSets || nhts < 1 || nhts > kMaxHeights || nsets * nhts > kMaxRecords) {
     records_.reset();
     NSets = NHts = NRec = 0;
     FileName.clear();
@@ -79,7 +79,7 @@ bool SpectrumDataSet::AllocateRecords(int nsets, int nhts, UserMessages& message
   std::size_t held = 0;
   void* pages = TakePages(bytes, held);
   std::unique_ptr<SpectrumRecord[], RecordPagesRelease> records(static_cast<SpectrumRecord*>(pages),
-                                                             RecordPagesRelease{held});
+                                                                RecordPagesRelease{held});
   NSets = static_cast<std::uint16_t>(nsets);
   NHts = static_cast<std::uint16_t>(nhts);
   NRec = static_cast<std::uint16_t>(nsets * nhts);
@@ -112,7 +112,8 @@ const SpectrumRecord& SpectrumDataSet::Record(int r) const {
 }
 
 float SpectrumDataSet::Value(int r, int p) const {
-  if (p < 1 || p > kPointsPerRecord) throw std::out_of_range("point " + std::to_string(p) + " does not exist");
+  if (p < 1 || p > kPointsPerRecord)
+    throw std::out_of_range("point " + std::to_string(p) + " does not exist");
   return Record(r)[static_cast<std::size_t>(p - 1)];
 }
 

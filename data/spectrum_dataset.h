@@ -24,7 +24,7 @@ struct RecordPagesRelease {
 };
 
 class SpectrumDataSet {
-public:
+ public:
   std::uint16_t NSets = 0;
   std::uint16_t NHts = 0;
   std::uint16_t NRec = 0;
@@ -57,7 +57,7 @@ public:
   const SpectrumRecord* Records() const { return records_.get(); }
   SpectrumRecord* Records() { return records_.get(); }
 
-private:
+ private:
   std::unique_ptr<SpectrumRecord[], RecordPagesRelease> records_;
 };
 

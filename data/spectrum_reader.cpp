@@ -99,7 +99,8 @@ LoadResult LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, Use
   const std::size_t examined = SwapAndScanRecords(values, ds.NRec, ext);
   // The warnings come in record order, then point order, all before a NaN is reported, just as a
   // value-by-value scan would show them.
-  if (ext.minVal < 0.0f) ds.NegativeCount = ShowNegativeValues(values, examined, request.decimalSeparator, messages);
+  if (ext.minVal < 0.0f)
+    ds.NegativeCount = ShowNegativeValues(values, examined, request.decimalSeparator, messages);
   ds.MinVal = ResolveZero(ext.minVal, values, examined);
   ds.MaxVal = ResolveZero(ext.maxVal, values, examined);
   if (examined < total) {

@@ -36,14 +36,13 @@ struct LoadResult {
 };
 
 // Loads the first NRec records of the file into the data set just allocated, and counts its
-// negative values (NegativeCount) as it warns about them. The file is opened by the name as given (bytes; a relative name from the current
-// directory); on success FileName is its full path, tidied as text, or the name as given where
-// the current directory's full path cannot be had (best effort, never a reason to fail). Expected failures (no such file, unexpected size, too few records, a file too
-// large to count, a short read, a NaN) are shown through `messages` (the texts of
-// data/load_messages.h) and return false.
-// Failures of the operating system (cannot open or read, access refused) throw
-// std::system_error carrying the system's reason and naming the file. The file is closed on
-// every path.
+// negative values (NegativeCount) as it warns about them. The file is opened by the name as given (bytes; a
+// relative name from the current directory); on success FileName is its full path, tidied as text, or the
+// name as given where the current directory's full path cannot be had (best effort, never a reason to fail).
+// Expected failures (no such file, unexpected size, too few records, a file too large to count, a short read,
+// a NaN) are shown through `messages` (the texts of data/load_messages.h) and return false. Failures of the
+// operating system (cannot open or read, access refused) throw std::system_error carrying the system's reason
+// and naming the file. The file is closed on every path.
 //
 // After any failure, thrown or not, FileName is empty (the records were allocated anew, so
 // nothing is loaded). RecInFile changes only once the file's size is known and fits 16 bits.

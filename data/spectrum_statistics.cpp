@@ -125,8 +125,9 @@ int ShowNegativeValues(const float* v, std::size_t count, char separator, UserMe
     if (!(v[i] < 0.0f)) continue;
     ++negatives;
     if (!skipped)
-      skipped = messages.ShowMessageOrSkipRest(load_messages::NegativeValue(
-          static_cast<int>(i / kPointsPerRecord) + 1, static_cast<int>(i % kPointsPerRecord) + 1, v[i], separator));
+      skipped = messages.ShowMessageOrSkipRest(
+          load_messages::NegativeValue(static_cast<int>(i / kPointsPerRecord) + 1,
+                                       static_cast<int>(i % kPointsPerRecord) + 1, v[i], separator));
   }
   return negatives;
 }

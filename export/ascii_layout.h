@@ -9,7 +9,7 @@ namespace orrimap {
 
 class SpectrumDataSet;
 
-constexpr int kFieldWidth = 15;  // a space and the 14-character number
+constexpr int kFieldWidth = 15;                       // a space and the 14-character number
 constexpr int kRowLineBytes = 256 * kFieldWidth + 2;  // 3842
 
 // MaxVal - MinVal with "force min. to 0", else MaxVal; extended precision.

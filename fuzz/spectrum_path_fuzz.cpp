@@ -73,7 +73,8 @@ struct ReferenceLoad {
     const std::uint8_t* p = file + rest;
     std::vector<float> values(static_cast<std::size_t>(nrec) * 256);
     for (float& v : values) {
-      const std::uint32_t u = std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+      const std::uint32_t u =
+          std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
       std::memcpy(&v, &u, sizeof v);
       p += 4;
     }
@@ -135,7 +136,9 @@ std::vector<std::string> ReferenceFields(const SpectrumDataSet& ds, bool normali
 }
 
 std::string ReferenceExport(const std::vector<std::string>& fields, RecordRange range, bool byRow) {
-  const auto field = [&](int r, int p) -> const std::string& { return fields[std::size_t(r - 1) * 256 + std::size_t(p - 1)]; };
+  const auto field = [&](int r, int p) -> const std::string& {
+    return fields[std::size_t(r - 1) * 256 + std::size_t(p - 1)];
+  };
   std::string text;
   if (byRow) {
     for (int r = range.FirstRec; r <= range.LastRec; ++r) {
@@ -161,8 +164,10 @@ void CheckExports(const SpectrumDataSet& ds, int set, int height) {
       o.ForceMinTo0 = forceMinTo0;
       const long double divisor = Divisor(o, ds.MinVal, ds.MaxVal);
       const bool refused = normalized && divisor == 0;
-      const std::vector<std::string> fields = refused ? std::vector<std::string>() : ReferenceFields(ds, normalized, forceMinTo0);
-      for (const TSaveRegion region : {TSaveRegion::srOneRecord, TSaveRegion::srOneSet, TSaveRegion::srAllData})
+      const std::vector<std::string> fields =
+          refused ? std::vector<std::string>() : ReferenceFields(ds, normalized, forceMinTo0);
+      for (const TSaveRegion region :
+           {TSaveRegion::srOneRecord, TSaveRegion::srOneSet, TSaveRegion::srAllData})
         for (const bool byRow : {false, true}) {
           o.Region = region;
           o.ByRow = byRow;
@@ -257,7 +262,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Expect(BitsOf(ds.MinVal) == BitsOf(expected.minVal), "MinVal");
   Expect(BitsOf(ds.MaxVal) == BitsOf(expected.maxVal), "MaxVal");
   Expect(BitsOf(ds.SecondMinVal) == BitsOf(expected.secondMinVal), "SecondMinVal");
-  Expect(messages.messages.size() == static_cast<std::size_t>(expected.negatives), "one message per negative value");
+  Expect(messages.messages.size() == static_cast<std::size_t>(expected.negatives),
+         "one message per negative value");
   CheckScalings(ds);
   CheckExports(ds, set, height);
   CheckMoments(ds, data[2], data[3]);

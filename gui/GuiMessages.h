@@ -9,7 +9,7 @@ class QWidget;
 namespace orrimap {
 
 class GuiMessages : public UserMessages {
-public:
+ public:
   explicit GuiMessages(QWidget* parent = nullptr) : parent_(parent) {}
   void ShowMessage(const std::string& text) override;
   // Question icon, buttons Yes and No, Yes the default; Escape answers No.
@@ -17,7 +17,7 @@ public:
   // Buttons OK (the default; Escape too) and "Skip the rest".
   bool ShowMessageOrSkipRest(const std::string& text) override;
 
-private:
+ private:
   QWidget* parent_;
 };
 

@@ -10,7 +10,7 @@
 namespace orrimap {
 
 class OrrimapApplication : public QApplication {
-public:
+ public:
   // Sets no display name, so window captions read exactly as each window sets them.
   OrrimapApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;

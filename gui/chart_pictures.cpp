@@ -1,5 +1,7 @@
 #include "gui/chart_pictures.h"
 
+#include <qcustomplot.h>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -8,7 +10,6 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QSvgGenerator>
-#include <qcustomplot.h>
 #include <algorithm>
 #include <stdexcept>
 
@@ -17,9 +18,7 @@
 namespace orrimap {
 
 namespace {
-QSize SizeOrChart(QCustomPlot* chart, QSize size) {
-  return size.isEmpty() ? chart->size() : size;
-}
+QSize SizeOrChart(QCustomPlot* chart, QSize size) { return size.isEmpty() ? chart->size() : size; }
 
 }  // namespace
 

@@ -298,7 +298,8 @@ std::vector<std::uint8_t> ComputePaletteIndices(const SpectrumDataSet& ds, const
 }
 
 namespace detail {
-std::vector<std::uint8_t> ComputePaletteIndicesPortable(const SpectrumDataSet& ds, const DisplayOptions& options) {
+std::vector<std::uint8_t> ComputePaletteIndicesPortable(const SpectrumDataSet& ds,
+                                                        const DisplayOptions& options) {
   return Indices(ds, options, true);
 }
 }  // namespace detail

@@ -42,7 +42,8 @@ std::vector<std::uint8_t> ComputePaletteIndices(const SpectrumDataSet& ds, const
 namespace detail {
 // The same indices without the vector instructions of the Linear pass (the form used where
 // they do not exist); kept callable so that tests can hold both forms to the reference.
-std::vector<std::uint8_t> ComputePaletteIndicesPortable(const SpectrumDataSet& ds, const DisplayOptions& options);
+std::vector<std::uint8_t> ComputePaletteIndicesPortable(const SpectrumDataSet& ds,
+                                                        const DisplayOptions& options);
 }  // namespace detail
 
 // The cell colours of a pass (SetCellColors): palette entry of each cell's index, in the same

@@ -39,7 +39,8 @@ class NetcdfWriter {
   }
   int Variable(const char* name, nc_type type, std::vector<int> dims) {
     int id;
-    Check(nc_def_var(ncid_, name, type, static_cast<int>(dims.size()), dims.data(), &id), "define a variable");
+    Check(nc_def_var(ncid_, name, type, static_cast<int>(dims.size()), dims.data(), &id),
+          "define a variable");
     return id;
   }
   void Text(int var, const char* name, const std::string& value) {
@@ -87,8 +88,9 @@ void WriteNetcdf(const SpectrumDataSet& ds, const std::string& path, const Netcd
   nc.Text(NC_GLOBAL, "Conventions", "CF-1.8");
   nc.Text(NC_GLOBAL, "title", "Spectra of " + name);
   nc.Text(NC_GLOBAL, "history", provenance.time + " " + provenance.program + " convert " + ds.FileName);
-  nc.Text(NC_GLOBAL, "source", "spectrum file " + name + ", " + std::to_string(ds.NRec) + " records of " +
-                                   std::to_string(kPointsPerRecord) + " points read by " + provenance.program);
+  nc.Text(NC_GLOBAL, "source",
+          "spectrum file " + name + ", " + std::to_string(ds.NRec) + " records of " +
+              std::to_string(kPointsPerRecord) + " points read by " + provenance.program);
   nc.Text(NC_GLOBAL, "source_file", ds.FileName);
   nc.Int(NC_GLOBAL, "NSETS", ds.NSets);
   nc.Int(NC_GLOBAL, "NHTS", ds.NHts);
@@ -104,7 +106,8 @@ void WriteNetcdf(const SpectrumDataSet& ds, const std::string& path, const Netcd
   std::iota(heights.begin(), heights.end(), 1);
   nc.Check(nc_put_var_int(nc.Id(), heightVar, heights.data()), "write the heights");
   std::array<float, kPointsPerRecord> points;
-  for (int p = 1; p <= kPointsPerRecord; ++p) points[static_cast<std::size_t>(p - 1)] = static_cast<float>(PointFrequency(p));
+  for (int p = 1; p <= kPointsPerRecord; ++p)
+    points[static_cast<std::size_t>(p - 1)] = static_cast<float>(PointFrequency(p));
   nc.Check(nc_put_var_float(nc.Id(), pointVar, points.data()), "write the frequencies");
   // Record r is height ((r-1) mod NHTS)+1 of data set ((r-1) div NHTS)+1: the records in file
   // order are the variable in (set, height, point) order.

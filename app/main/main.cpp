@@ -6,12 +6,12 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "gui/OrrimapApplication.h"
 #include "app/ui/SpinEdit.h"
 #include "app/ui/TMainForm.h"
 #include "app/ui/ViewerSettings.h"
 #include "app/ui/ViewerWindows.h"
 #include "data/spectrum_dataset.h"
+#include "gui/OrrimapApplication.h"
 
 namespace {
 
@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
   QObject::connect(&mainForm, &orrimap::TMainForm::Closed, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
   mainForm.show();
-  if (parser.isSet(load) && !loadsGivenFile) QTimer::singleShot(0, &mainForm, [&controls] { controls.LoadBtn->click(); });
+  if (parser.isSet(load) && !loadsGivenFile)
+    QTimer::singleShot(0, &mainForm, [&controls] { controls.LoadBtn->click(); });
   return app.exec();
 }

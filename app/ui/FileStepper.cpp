@@ -43,7 +43,8 @@ bool FileStepper::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FileStepper::Step(int direction) {
-  const std::optional<FileStep> step = StepFile(QDir::fromNativeSeparators(c_.FNameEdit->text()).toStdString(), direction);
+  const std::optional<FileStep> step =
+      StepFile(QDir::fromNativeSeparators(c_.FNameEdit->text()).toStdString(), direction);
   if (!step) {
     QApplication::beep();
     return;

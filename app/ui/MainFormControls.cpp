@@ -62,10 +62,12 @@ QWidget* BuildTopBar(MainFormControls& c, QWidget* parent) {
   c.RecentBtn->setArrowType(Qt::DownArrow);
   c.RecentBtn->setAutoRaise(true);
   c.RecentBtn->setPopupMode(QToolButton::InstantPopup);
-  c.PrevFileBtn = Named(new QToolButton(bar), "PrevFileBtn", "Load the previous file in this folder. (PgUp, Alt+Left)");
+  c.PrevFileBtn =
+      Named(new QToolButton(bar), "PrevFileBtn", "Load the previous file in this folder. (PgUp, Alt+Left)");
   c.PrevFileBtn->setArrowType(Qt::LeftArrow);
   c.PrevFileBtn->setAutoRaise(true);
-  c.NextFileBtn = Named(new QToolButton(bar), "NextFileBtn", "Load the next file in this folder. (PgDown, Alt+Right)");
+  c.NextFileBtn =
+      Named(new QToolButton(bar), "NextFileBtn", "Load the next file in this folder. (PgDown, Alt+Right)");
   c.NextFileBtn->setArrowType(Qt::RightArrow);
   c.NextFileBtn->setAutoRaise(true);
   c.NSetsEdit = Named(new SpinEdit(1, 50, 15, bar), "NSetsEdit");

@@ -29,7 +29,8 @@ void PressOnKey(QWidget* window, const QKeySequence& key, QAbstractButton* butto
 // window's shortcuts, so the shortcut sits on the field alone.
 void PressOnEnterIn(QWidget* field, QAbstractButton* button) {
   for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-    auto* shortcut = new QShortcut(QKeySequence(key), field, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto* shortcut =
+        new QShortcut(QKeySequence(key), field, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
   }
   NameKeyInToolTip(field, QStringLiteral("Enter: Load/Disp"));

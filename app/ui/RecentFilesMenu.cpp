@@ -29,14 +29,16 @@ void RecentFilesMenu::Rebuild() {
     const RecentFile& f = files_[i];
     // Numbered 1..10, the digit underlined: 1..9, then 0 of 10.
     const QString number = i < 9 ? QStringLiteral("&") + QString::number(i + 1) : QStringLiteral("1&0");
-    const QString text = QStringLiteral("%1  %2   (NSET %3, NHTS %4)")
-                             .arg(number)
-                             .arg(QString::fromStdString(f.path).replace(QLatin1Char('&'), QStringLiteral("&&")))
-                             .arg(f.nsets)
-                             .arg(f.nhts);
+    const QString text =
+        QStringLiteral("%1  %2   (NSET %3, NHTS %4)")
+            .arg(number)
+            .arg(QString::fromStdString(f.path).replace(QLatin1Char('&'), QStringLiteral("&&")))
+            .arg(f.nsets)
+            .arg(f.nhts);
     QAction* action = menu_->addAction(text);
     // Queued: the load that follows rebuilds this menu, action and all.
-    connect(action, &QAction::triggered, this, [this, f] { open_(f); }, Qt::QueuedConnection);
+    connect(
+        action, &QAction::triggered, this, [this, f] { open_(f); }, Qt::QueuedConnection);
   }
   button_->setEnabled(!files_.empty());
 }

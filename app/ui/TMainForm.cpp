@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
 #include <QLineEdit>
@@ -19,8 +19,6 @@
 #include <QToolButton>
 #include <utility>
 
-#include "gui/GuiMessages.h"
-#include "gui/OrrimapApplication.h"
 #include "app/recent_files.h"
 #include "app/ui/FileStepper.h"
 #include "app/ui/FollowNewest.h"
@@ -32,11 +30,13 @@
 #include "app/ui/ViewerSettings.h"
 #include "app/ui/ViewerStartFile.h"
 #include "data/number_format.h"
+#include "gui/GuiMessages.h"
+#include "gui/OrrimapApplication.h"
 #include "gui/RadioGroup.h"
+#include "gui/chart_pictures.h"
 #include "map/ui/MapOperations.h"
 #include "map/ui/MapPlottable.h"
 #include "map/ui/TMainChart.h"
-#include "gui/chart_pictures.h"
 
 namespace orrimap {
 
@@ -180,7 +180,8 @@ void TMainForm::ConnectCommands() {
 }
 
 DisplayOptions TMainForm::ControlsDisplayOptions() const {
-  return {c_.ColorSetSpinEdit->Value(), c_.ScalingRadioGroup->ItemIndex() == 1, c_.ForceMinTo0CheckBox->isChecked()};
+  return {c_.ColorSetSpinEdit->Value(), c_.ScalingRadioGroup->ItemIndex() == 1,
+          c_.ForceMinTo0CheckBox->isChecked()};
 }
 
 void TMainForm::SetShowCSBtnEnabled(bool enabled) { c_.ShowCSBtn->setEnabled(enabled); }
@@ -371,9 +372,7 @@ void TMainForm::PrintSetupBtnClick() {
   dialog.exec();
 }
 
-void TMainForm::SaveAsciiBtnClick() {
-  emit SaveAsciiRequested();
-}
+void TMainForm::SaveAsciiBtnClick() { emit SaveAsciiRequested(); }
 
 void TMainForm::AboutBtnClick() {
   if (AboutBox) AboutBox->exec();

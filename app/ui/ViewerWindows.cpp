@@ -24,7 +24,8 @@ void ViewerWindows::ConnectWindows() {
   // The main window has disabled Show Cross Section before it asks; it is enabled again when
   // the cross-section window closes, or at once when there is nothing to show.
   QObject::connect(&MainForm, &TMainForm::CrossSectionRequested, &CSForm, &QWidget::show);
-  QObject::connect(&CSForm, &TCSForm::ShowingEnded, &MainForm, [this] { MainForm.SetShowCSBtnEnabled(true); });
+  QObject::connect(&CSForm, &TCSForm::ShowingEnded, &MainForm,
+                   [this] { MainForm.SetShowCSBtnEnabled(true); });
   QObject::connect(&MainForm, &TMainForm::SaveAsciiRequested, &SaveAsciiDlg, &QDialog::exec);
 }
 

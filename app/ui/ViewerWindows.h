@@ -4,11 +4,11 @@
 // Only the main window is shown; the others are reached through it.
 #include <memory>
 
-#include "gui/GuiMessages.h"
 #include "app/ui/TAboutBox.h"
 #include "app/ui/TMainForm.h"
 #include "crosssection/ui/TCSForm.h"
 #include "export/ui/TSaveAsciiDlg.h"
+#include "gui/GuiMessages.h"
 
 namespace orrimap {
 
@@ -16,7 +16,7 @@ class ViewerWindows {
   // First, so that it is made before and outlives the windows that show its boxes.
   std::unique_ptr<UserMessages> ownMessages_;
 
-public:
+ public:
   // Message boxes of the logic as modal boxes.
   ViewerWindows();
   // Message boxes of the logic go to `messages` (tests record them); it must outlive this.
@@ -27,7 +27,7 @@ public:
   TSaveAsciiDlg SaveAsciiDlg;
   TAboutBox AboutBox;
 
-private:
+ private:
   void ConnectWindows();
 };
 

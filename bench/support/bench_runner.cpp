@@ -11,7 +11,7 @@ namespace {
 
 // The console's report, remembering which runs ended in an error.
 class ErrorNotingReporter : public benchmark::ConsoleReporter {
-public:
+ public:
   std::vector<std::string> failed;
 
   void ReportRuns(const std::vector<Run>& runs) override {

@@ -17,14 +17,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/SpectrumDocument.h"
-#include "gui/OrrimapApplication.h"
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 #include "export/export_file.h"
 #include "export/export_messages.h"
-#include "gui/RadioGroup.h"
 #include "export/ui/StepOnlySpinBox.h"
+#include "gui/OrrimapApplication.h"
+#include "gui/RadioGroup.h"
+#include "gui/SpectrumDocument.h"
 
 namespace orrimap {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gui/chart_style.h"
 #include "map/map_geometry.h"
 #include "map/ui/ColorBarLayer.h"
 #include "map/ui/MapPlottable.h"
-#include "gui/chart_style.h"
 
 namespace orrimap {
 

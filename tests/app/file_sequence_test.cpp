@@ -1,10 +1,11 @@
 // Previous and next file in a folder: the files the file dialog would list, sorted by name.
+#include "app/file_sequence.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "app/file_sequence.h"
 #include "data/spectrum_fixture.h"
 
 namespace orrimap {
@@ -16,7 +17,8 @@ using testing::TempDir;
 class FolderOfFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"c.TL", "notes.txt", "a.tl", "d.dat", "b.tl"}) std::ofstream(dir_.File(name)) << "x";
+    for (const char* name : {"c.TL", "notes.txt", "a.tl", "d.dat", "b.tl"})
+      std::ofstream(dir_.File(name)) << "x";
     std::filesystem::create_directory(dir_.File("e.tl"));
   }
   TempDir dir_;
@@ -73,7 +75,7 @@ TEST(FileFilter, TolvaFilesAreNamedDotTlInAnyCase) {
     const char* name;
     FileFilter filter;
   };
-  const Case cases[] = {{"x.tl", FileFilter::TolvaFiles}, {"/d/X.TL", FileFilter::TolvaFiles},
+  const Case cases[] = {{"x.tl", FileFilter::TolvaFiles},   {"/d/X.TL", FileFilter::TolvaFiles},
                         {"x.tl.bak", FileFilter::AllFiles}, {"x.tla", FileFilter::AllFiles},
                         {"tl", FileFilter::AllFiles},       {"e:\\tolva\\kemro.tl", FileFilter::TolvaFiles}};
   for (const Case& c : cases) {

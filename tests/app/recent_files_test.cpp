@@ -1,7 +1,7 @@
 // The recent files list: newest first, one entry a path, ten at most.
-#include <gtest/gtest.h>
-
 #include "app/recent_files.h"
+
+#include <gtest/gtest.h>
 
 namespace orrimap {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <system_error>
 
-#include "tests/support/whole_files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/whole_files.h"
 #include "tests/support/write_targets.h"
 
 namespace orrimap {
@@ -26,10 +26,13 @@ using test_support::ReadText;
 using test_support::TempDir;
 using test_support::WriteText;
 
-void Write(SafeFileWriter& out, const std::string& text) { WriteAll(out.fd(), text.data(), text.size(), out.Target()); }
+void Write(SafeFileWriter& out, const std::string& text) {
+  WriteAll(out.fd(), text.data(), text.size(), out.Target());
+}
 
 // Writes `text` to `target` through the writer and commits it.
-void WriteSafely(const std::string& target, const std::string& text, const std::vector<std::string>& inputs = {}) {
+void WriteSafely(const std::string& target, const std::string& text,
+                 const std::vector<std::string>& inputs = {}) {
   SafeFileWriter out(target, inputs);
   Write(out, text);
   out.Commit();
@@ -222,7 +225,8 @@ TEST_F(SafeFileTest, TargetsThatAreNoRegularFileOrAnInputAreRefusedBeforeAnythin
       {"a folder", At("folder"), nullptr},
       {"a device", "/dev/null", "it is a device, not a regular file; nothing written."},
       {"a symbolic link to a device", At("full.png"), "it is a device, not a regular file; nothing written."},
-      {"a FIFO with no reader", At("fifo.png"), "it is a FIFO (named pipe), not a regular file; nothing written."},
+      {"a FIFO with no reader", At("fifo.png"),
+       "it is a FIFO (named pipe), not a regular file; nothing written."},
       {"a socket", At("socket.svg"), "it is a socket, not a regular file; nothing written."},
       {"the input by name", At("input.tl"), "it is the same file as the input"},
       {"the input by another spelling", dir_.path() / "." / "input.tl", "it is the same file as the input"},

@@ -1,5 +1,7 @@
 // The batch machinery in-process: order of the output whatever the order of the work, failures
 // kept to their file, and work handed to the batch's own thread.
+#include "cli/batch_run.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +9,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "cli/batch_run.h"
 #include "cli/cli_messages.h"
 
 namespace orrimap::cli {
@@ -54,11 +55,11 @@ TEST(BatchRun, AFailingFileInTheMiddleStopsNoOtherAndItsMessagesCarryItsName) {
   for (int jobs : {1, 3}) {
     SCOPED_TRACE(jobs);
     const Printed p = RunAndCapture({"a.tl", "bad.tl", "c.tl", "throws.tl", "e.tl"}, jobs,
-                          [](const std::string& file, std::size_t) -> FileResult {
-                            if (file == "bad.tl") return {1, "", {"Error: first", "second"}};
-                            if (file == "throws.tl") throw std::runtime_error("no memory");
-                            return {0, file + "\n", {"note"}};
-                          });
+                                    [](const std::string& file, std::size_t) -> FileResult {
+                                      if (file == "bad.tl") return {1, "", {"Error: first", "second"}};
+                                      if (file == "throws.tl") throw std::runtime_error("no memory");
+                                      return {0, file + "\n", {"note"}};
+                                    });
     EXPECT_EQ(p.status, 1);
     EXPECT_EQ(p.out, "a.tl\nc.tl\ne.tl\n");
     EXPECT_EQ(p.err,
@@ -68,7 +69,9 @@ TEST(BatchRun, AFailingFileInTheMiddleStopsNoOtherAndItsMessagesCarryItsName) {
 }
 
 TEST(BatchRun, NoFilesIsSuccess) {
-  const Printed p = RunAndCapture({}, 4, [](const std::string&, std::size_t) { return FileResult{1, "x", {}}; });
+  const Printed p = RunAndCapture({}, 4, [](const std::string&, std::size_t) {
+    return FileResult{1, "x", {}};
+  });
   EXPECT_EQ(p.status, 0);
   EXPECT_EQ(p.out, "");
 }
@@ -102,7 +105,8 @@ TEST(BatchRun, CapturedWorkKeepsOutputAndMessagesAndReportsWhatItThrows) {
   EXPECT_EQ(ok.out, "text\n");
   EXPECT_EQ(ok.messages, std::vector<std::string>{"a warning on two lines"});
 
-  const FileResult failed = CaptureFileWork([](std::ostream&) -> int { throw std::runtime_error("disk full"); });
+  const FileResult failed =
+      CaptureFileWork([](std::ostream&) -> int { throw std::runtime_error("disk full"); });
   EXPECT_EQ(failed.status, kExitFailure);
   EXPECT_EQ(failed.messages, std::vector<std::string>{"Error: disk full"});
 }

@@ -32,7 +32,8 @@ class CliConvert : public ::testing::Test {
     content_.words[5] = 0x80000000u;
     content_.words[300] = 0x00000001u;
     content_.words[1000] = 0x7f7fffffu;
-    for (std::size_t i = 0; i < 256; ++i) content_.words[768 + i] = std::bit_cast<std::uint32_t>(float(i) + 0.1f);
+    for (std::size_t i = 0; i < 256; ++i)
+      content_.words[768 + i] = std::bit_cast<std::uint32_t>(float(i) + 0.1f);
     WriteBytes(dir_ / "run.tl", content_.Bytes());
   }
   CliResult Convert(std::vector<std::string> files, std::vector<std::string> extra) const {
@@ -56,7 +57,8 @@ TEST_F(CliConvert, TheLoadedValuesReadBackBitForBit) {
 TEST_F(CliConvert, SeveralFilesIntoAFolderOrBesideThemselves) {
   fs::create_directory(dir_ / "b");
   WriteBytes(dir_ / "b" / "other.tl", content_.Bytes());
-  const CliResult intoFolder = Convert({"run.tl", "b/other.tl"}, {"-j", "2", "-o", (dir_ / "nc").string() + "/"});
+  const CliResult intoFolder =
+      Convert({"run.tl", "b/other.tl"}, {"-j", "2", "-o", (dir_ / "nc").string() + "/"});
   ASSERT_EQ(intoFolder.exitCode, 0) << intoFolder.err;
   EXPECT_EQ(SpectrumBits(dir_ / "nc" / "run.nc", 4 * 256), content_.words);
   EXPECT_EQ(SpectrumBits(dir_ / "nc" / "other.nc", 4 * 256), content_.words);

@@ -51,7 +51,8 @@ TEST_F(CliRender, WritesEachFormatByTheExtension) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Head(dir_ / c.file, c.magic.size()), c.magic);
     // The load's warning reaches standard error on one line, as for info.
-    EXPECT_NE(r.err.find("Negative value data detected. at rec=2, index=5 value=-2.5000E+00"), std::string::npos)
+    EXPECT_NE(r.err.find("Negative value data detected. at rec=2, index=5 value=-2.5000E+00"),
+              std::string::npos)
         << r.err;
   }
 }
@@ -66,7 +67,9 @@ TEST_F(CliRender, ExitStatusForFailuresAndUsageErrors) {
   const Case cases[] = {
       {"missing file", {"render", (dir_ / "none.tl").string(), "-o", out}, 1},
       {"more records than the file", {"render", (dir_ / "run.tl").string(), "-o", out}, 1},
-      {"over 900 records", {"render", (dir_ / "run.tl").string(), "--nsets", "31", "--nhts", "30", "-o", out}, 1},
+      {"over 900 records",
+       {"render", (dir_ / "run.tl").string(), "--nsets", "31", "--nhts", "30", "-o", out},
+       1},
       {"folder that does not exist",
        {"render", (dir_ / "run.tl").string(), "--nsets", "2", "--nhts", "3", "-o",
         (dir_ / "no" / "out.png").string()},
@@ -97,8 +100,8 @@ TEST_F(CliRender, SeveralFilesGoIntoTheFolderEachAsItsOwnRenderDrawsIt) {
   for (const char* format : {"png", "svg", "pdf"}) {
     SCOPED_TRACE(format);
     const std::string ext = std::string(".") + format;
-    const CliResult r = RunCli({"render", run, bad, two, "--nsets", "2", "--nhts", "3", "--size", "400x300", "-j",
-                                "2", "--format", format, "-o", out.string()});
+    const CliResult r = RunCli({"render", run, bad, two, "--nsets", "2", "--nhts", "3", "--size", "400x300",
+                                "-j", "2", "--format", format, "-o", out.string()});
     EXPECT_EQ(r.exitCode, 1);
     // The failed file's message after its name; the warning of run.tl after its own.
     EXPECT_NE(r.err.find(bad + ": Error: "), std::string::npos) << r.err;
@@ -115,8 +118,8 @@ TEST_F(CliRender, SeveralFilesGoIntoTheFolderEachAsItsOwnRenderDrawsIt) {
 TEST_F(CliRender, SeveralFilesOfOneNameAreRefusedBeforeAnythingIsDrawn) {
   fs::create_directory(dir_ / "b");
   WriteBytes(dir_ / "b" / "run.tl", SpectrumBytes(6, 3.0f));
-  const CliResult r = RunCli({"render", (dir_ / "run.tl").string(), (dir_ / "b" / "run.tl").string(), "--nsets",
-                              "2", "--nhts", "3", "-o", (dir_ / "pictures").string() + "/"});
+  const CliResult r = RunCli({"render", (dir_ / "run.tl").string(), (dir_ / "b" / "run.tl").string(),
+                              "--nsets", "2", "--nhts", "3", "-o", (dir_ / "pictures").string() + "/"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("run.png"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir_ / "pictures"));

@@ -88,7 +88,8 @@ TEST_F(CliSafeWrites, OutputsThatAreNoRegularFileOrTheInputAreRefusedBeforeAnyth
       {"a FIFO with no reader", (dir_ / "fifo.png").string(),
        "it is a FIFO (named pipe), not a regular file; nothing written.", false},
       {"the input by its name", input_.string(), "it is the same file as the input", true},
-      {"a symbolic link to the input", (dir_ / "link.png").string(), "it is the same file as the input", true},
+      {"a symbolic link to the input", (dir_ / "link.png").string(), "it is the same file as the input",
+       true},
       {"a hard link to the input", (dir_ / "hard.pdf").string(), "it is the same file as the input", true},
   };
   const std::set<std::string> before = FolderEntries(dir_.path());
@@ -118,7 +119,8 @@ TEST_F(CliSafeWrites, AFullDiskFailsWithTheSystemsReasonAndKeepsTheOldFile) {
   for (const Writer& w : Writers()) {
     if (w.render && !kWithRender) continue;
     if (w.render)
-      for (const char* ext : {".png", ".svg", ".pdf"}) outputs.emplace_back(&w, (disk / "old").string() + ext);
+      for (const char* ext : {".png", ".svg", ".pdf"})
+        outputs.emplace_back(&w, (disk / "old").string() + ext);
     else
       outputs.emplace_back(&w, (disk / (std::string("old-") + w.args[0] + ".out")).string());
   }
@@ -130,7 +132,8 @@ TEST_F(CliSafeWrites, AFullDiskFailsWithTheSystemsReasonAndKeepsTheOldFile) {
     SCOPED_TRACE(out);
     const CliResult r = RunCli(ArgsFor(*w, input_.string(), out));
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("Error: Cannot write \"" + out + "\": " + reason + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Error: Cannot write \"" + out + "\": " + reason + "\n"), std::string::npos)
+        << r.err;
     EXPECT_EQ(ReadText(out), "old bytes of " + out);
     EXPECT_EQ(disk.Entries(), before);
   }
@@ -195,7 +198,8 @@ TEST(JsonFileName, ValidUtf8IsKeptAndAnythingElseGetsReplacementsAndItsBytes) {
   };
   const Case cases[] = {
       {"ASCII", "/data/run1.tl", true, "/data/run1.tl"},
-      {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true,
+       "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
       {"Latin-1", "lat\xe9n1", false, "lat\xEF\xBF\xBDn1"},
       {"overlong slash", "\xC0\xAF", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"a surrogate", "\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
@@ -212,8 +216,13 @@ TEST(JsonFileName, ValidUtf8IsKeptAndAnythingElseGetsReplacementsAndItsBytes) {
     EXPECT_NO_THROW(static_cast<void>(out.dump()));
   }
   // RFC 4648's examples.
-  const char* const base64[][2] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},    {"foo", "Zm9v"},
-                                   {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+  const char* const base64[][2] = {{"", ""},
+                                   {"f", "Zg=="},
+                                   {"fo", "Zm8="},
+                                   {"foo", "Zm9v"},
+                                   {"foob", "Zm9vYg=="},
+                                   {"fooba", "Zm9vYmE="},
+                                   {"foobar", "Zm9vYmFy"}};
   for (const auto& [bytes, text] : base64) EXPECT_EQ(cli::Base64(bytes), text) << bytes;
 }
 

@@ -1,11 +1,11 @@
 // The file list of a batch: names read from a list, and the shards of a job array.
+#include "cli/file_list.h"
+
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
 #include <set>
 #include <sstream>
-
-#include "cli/file_list.h"
 
 namespace orrimap::cli {
 namespace {
@@ -38,9 +38,9 @@ TEST(Shard, ParseAcceptsOnlyKOfNWithKWithinN) {
     std::size_t k, n;
   };
   const Case cases[] = {
-      {"1/1", true, 1, 1},     {"3/8", true, 3, 8},  {"8/8", true, 8, 8},  {"0/8", false, 0, 0},
-      {"9/8", false, 0, 0},    {"1/0", false, 0, 0}, {"3", false, 0, 0},   {"3/", false, 0, 0},
-      {"-1/3", false, 0, 0},   {"1/3x", false, 0, 0}, {" 1/3", false, 0, 0}, {"", false, 0, 0},
+      {"1/1", true, 1, 1},           {"3/8", true, 3, 8},   {"8/8", true, 8, 8},   {"0/8", false, 0, 0},
+      {"9/8", false, 0, 0},          {"1/0", false, 0, 0},  {"3", false, 0, 0},    {"3/", false, 0, 0},
+      {"-1/3", false, 0, 0},         {"1/3x", false, 0, 0}, {" 1/3", false, 0, 0}, {"", false, 0, 0},
       {"1/9999999999", false, 0, 0},
   };
   for (const Case& c : cases) {

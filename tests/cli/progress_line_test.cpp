@@ -1,7 +1,7 @@
 // The text of the progress line: files done of the total, the rate and the time left.
-#include <gtest/gtest.h>
-
 #include "cli/progress_line.h"
+
+#include <gtest/gtest.h>
 
 namespace orrimap::cli {
 namespace {

@@ -68,7 +68,8 @@ TEST(NegativeValueWarnings, TheLoadKeepsTheCountOfItsOwnFileOnly) {
   const std::vector<float> values = TwoRecordsWithFourNegatives();
   testing::SpectrumFileContent negatives = testing::SpectrumFileContent::Filled(2, testing::kOneBits);
   for (int i = 0; i < 2 * kPointsPerRecord; ++i)
-    negatives.At(i / kPointsPerRecord + 1, i % kPointsPerRecord + 1) = testing::Bits(values[static_cast<std::size_t>(i)]);
+    negatives.At(i / kPointsPerRecord + 1, i % kPointsPerRecord + 1) =
+        testing::Bits(values[static_cast<std::size_t>(i)]);
   const std::string withNegatives = testing::WriteSpectrum(dir, "neg.dat", negatives);
   const std::string without =
       testing::WriteSpectrum(dir, "pos.dat", testing::SpectrumFileContent::Filled(2, testing::kOneBits));

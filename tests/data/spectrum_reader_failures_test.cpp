@@ -23,7 +23,8 @@ using testing::RecInFileShown;
 using testing::SpectrumFileContent;
 using testing::TempDir;
 
-// A data set that loaded a file of 9 records (values 2.0 and one 4.0), then was allocated anew for 2 x 2 records, as Load/Disp does before every load.
+// A data set that loaded a file of 9 records (values 2.0 and one 4.0), then was allocated anew for 2 x 2
+// records, as Load/Disp does before every load.
 struct AfterEarlierLoad {
   TempDir dir;
   SpectrumDataSet ds;
@@ -45,8 +46,8 @@ TEST(SpectrumReaderFailures, StateLeftByEachFailure) {
     const char* name;
     std::function<std::string(const TempDir&)> makeFile;  // returns the name to load
     std::vector<std::string> events;
-    int recInFile;  // 9: unchanged from the earlier load
-    bool fileFound;  // false: the name was no file, nothing was opened
+    int recInFile;         // 9: unchanged from the earlier load
+    bool fileFound;        // false: the name was no file, nothing was opened
     float minVal, maxVal;  // 2.0 and 4.0: unchanged
   };
   auto fourRecords = [](const TempDir& d, std::uint32_t bits) {
@@ -297,7 +298,7 @@ TEST(SpectrumReaderFailures, ReadFailureThrowsTheSystemsReasonAndClosesTheFile) 
     EXPECT_EQ(events.events, std::vector<std::string>{RecInFileShown(6)});
     EXPECT_EQ(s.ds.RecInFile, 6);  // known before the read failed
     EXPECT_TRUE(s.ds.FileName.empty());
-      // The descriptor, now on the directory, was closed as well.
+    // The descriptor, now on the directory, was closed as well.
     EXPECT_EQ(testing::DescriptorsOpenOn(s.dir.path().string()), 0);
   }
 }

@@ -1,3 +1,5 @@
+#include "export/export_file.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -14,7 +16,6 @@
 
 #include "base/safe_file.h"
 #include "export/ascii_layout.h"
-#include "export/export_file.h"
 #include "export/export_messages.h"
 #include "export/export_test_support.h"
 #include "tests/data_support/spectrum_files.h"
@@ -251,7 +252,8 @@ TEST(ExportAsciiFullDisk, YesToReplacingThenAFullDiskKeepsTheOldFile) {
       ADD_FAILURE() << "no failure";
     } catch (const std::system_error& e) {
       EXPECT_EQ(e.code().value(), disk.Error()) << e.what();
-      EXPECT_NE(std::string(e.what()).find("\"" + options.SaveFileName + "\""), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("\"" + options.SaveFileName + "\""), std::string::npos)
+          << e.what();
     }
     EXPECT_EQ(ReadText(disk / "old.ASC"), old);
     EXPECT_EQ(disk.Entries(), std::set<std::string>{"old.ASC"});

@@ -1,3 +1,5 @@
+#include "export/export_number.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -7,7 +9,6 @@
 #include <limits>
 #include <string>
 
-#include "export/export_number.h"
 #include "tests/data_support/random.h"
 
 namespace orrimap {

@@ -42,8 +42,10 @@ TEST_F(Commands, ShowCrossSectionAfterALoadDisablesTheButtonAndOpensTheWindow) {
 
 TEST_F(Commands, AFailureInACommandReachesTheGeneralFailureReport) {
   Load(GridFile(4), 2, 2);
-  QObject::connect(form_.get(), &TMainForm::CrossSectionRequested, [] { throw std::runtime_error("the cross-section window failed"); });
-  QObject::connect(form_.get(), &TMainForm::SaveAsciiRequested, [] { throw std::runtime_error("the export dialog failed"); });
+  QObject::connect(form_.get(), &TMainForm::CrossSectionRequested,
+                   [] { throw std::runtime_error("the cross-section window failed"); });
+  QObject::connect(form_.get(), &TMainForm::SaveAsciiRequested,
+                   [] { throw std::runtime_error("the export dialog failed"); });
   QTest::mouseClick(C().ShowCSBtn, Qt::LeftButton);
   QTest::mouseClick(C().SaveAsciiBtn, Qt::LeftButton);
   EXPECT_EQ(failures_,

@@ -31,9 +31,9 @@ class DoubleClick : public MainFormTest {
 TEST_F(DoubleClick, RightButtonShowsRecordPointAndValue) {
   QTest::mouseDClick(form_->MainChart(), Qt::RightButton, {}, corner_);
   // Another file in the same layout: the value shown is the one stored now.
-  Load(WriteSpectrum(dir_, "dbl2.tl", SpectrumFileContent::Of(30, [](int r, int p) {
-         return r == 30 && p == 256 ? 0.1f : 1.0f;
-       })),
+  Load(WriteSpectrum(
+           dir_, "dbl2.tl",
+           SpectrumFileContent::Of(30, [](int r, int p) { return r == 30 && p == 256 ? 0.1f : 1.0f; })),
        2, 15);
   QTest::mouseDClick(form_->MainChart(), Qt::RightButton, {}, corner_);
   EXPECT_EQ(messages_.messages, (std::vector<std::string>{"RecNo:30,Point:256\r\n2.5",

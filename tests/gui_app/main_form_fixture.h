@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "gui/OrrimapApplication.h"
 #include "app/ui/SpinEdit.h"
 #include "app/ui/StatusLine.h"
 #include "app/ui/TMainForm.h"
 #include "base/user_messages.h"
+#include "gui/OrrimapApplication.h"
 #include "gui/RadioGroup.h"
 #include "gui_support/gui_fixture.h"
 #include "map/ui/MapPlottable.h"

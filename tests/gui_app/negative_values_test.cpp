@@ -14,9 +14,10 @@ using NegativeValues = MainFormTest;
 
 TEST_F(NegativeValues, SkippingTheRestEndsTheBoxesAndTheStatusLineCountsThemAll) {
   // Records 1..4; every value of record 2 and point 7 of record 4 are negative: 257 of them.
-  const std::string file = WriteSpectrum(dir_, "neg.tl", SpectrumFileContent::Of(4, [](int r, int p) {
-    return (r == 2 || (r == 4 && p == 7)) ? -1.0f : static_cast<float>(r);
-  }));
+  const std::string file =
+      WriteSpectrum(dir_, "neg.tl", SpectrumFileContent::Of(4, [](int r, int p) {
+                      return (r == 2 || (r == 4 && p == 7)) ? -1.0f : static_cast<float>(r);
+                    }));
   messages_.skipRestAt = 2;
   Load(file, 2, 2);
   ASSERT_EQ(messages_.messages.size(), 2u);
@@ -29,7 +30,9 @@ TEST_F(NegativeValues, SkippingTheRestEndsTheBoxesAndTheStatusLineCountsThemAll)
 }
 
 TEST_F(NegativeValues, OneNegativeValueIsToldInTheSingular) {
-  Load(WriteSpectrum(dir_, "one.tl", SpectrumFileContent::Of(1, [](int, int p) { return p == 3 ? -2.0f : 1.0f; })), 1, 1);
+  Load(WriteSpectrum(dir_, "one.tl",
+                     SpectrumFileContent::Of(1, [](int, int p) { return p == 3 ? -2.0f : 1.0f; })),
+       1, 1);
   EXPECT_EQ(messages_.messages.size(), 1u);
   EXPECT_EQ(statuses_.back(), (Status{"Ready. 1 negative value found.", kBlack}));
 }
@@ -40,7 +43,8 @@ TEST(NegativeValueBox, HasOKAndSkipTheRestAndAnswersWhichWasPressed) {
     const char* press;  // nullptr: Escape
     bool skipRest;
   };
-  const Case cases[] = {{"OK", "OK", false}, {"Skip the rest", "Skip the rest", true}, {"Escape", nullptr, false}};
+  const Case cases[] = {
+      {"OK", "OK", false}, {"Skip the rest", "Skip the rest", true}, {"Escape", nullptr, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QStringList buttons;

@@ -19,7 +19,8 @@ class RecentAndSettings : public MainFormTest {
  protected:
   std::string File(const char* name) const { return dir_.File(name); }
   std::unique_ptr<QSettings> IsolatedSettings() const {
-    return std::make_unique<QSettings>(QString::fromStdString(dir_.File("settings.ini")), QSettings::IniFormat);
+    return std::make_unique<QSettings>(QString::fromStdString(dir_.File("settings.ini")),
+                                       QSettings::IniFormat);
   }
   QList<QAction*> MenuActions() const { return C().RecentBtn->menu()->actions(); }
 };
@@ -31,7 +32,8 @@ TEST_F(RecentAndSettings, ChoosingARecentFileFillsTheFieldsAndLoadsIt) {
   Load(File("a.tl"), 2, 2);
   Load(File("b.tl"), 3, 2);
   Load(File("missing.tl"), 1, 1);  // a failed load is not listed
-  EXPECT_EQ(form_->RecentFiles().Files(), (std::vector<RecentFile>{{File("b.tl"), 3, 2}, {File("a.tl"), 2, 2}}));
+  EXPECT_EQ(form_->RecentFiles().Files(),
+            (std::vector<RecentFile>{{File("b.tl"), 3, 2}, {File("a.tl"), 2, 2}}));
   ASSERT_EQ(MenuActions().size(), 2);
   EXPECT_TRUE(MenuActions()[1]->text().contains(QStringLiteral("(NSET 2, NHTS 2)")));
   MenuActions()[1]->trigger();

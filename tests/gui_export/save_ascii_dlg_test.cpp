@@ -17,12 +17,12 @@
 #include <filesystem>
 #include <set>
 
-#include "gui/GuiMessages.h"
-#include "gui/OrrimapApplication.h"
 #include "export/export_file.h"
 #include "export/export_messages.h"
-#include "gui/RadioGroup.h"
 #include "export/ui/TSaveAsciiDlg.h"
+#include "gui/GuiMessages.h"
+#include "gui/OrrimapApplication.h"
+#include "gui/RadioGroup.h"
 #include "gui_support/test_document.h"
 #include "tests/data_support/spectrum_files.h"
 #include "tests/support/temp_dir.h"
@@ -330,7 +330,8 @@ TEST_F(SaveAsciiDlgTest, FilesThatCannotBeWrittenAreReportedWithTheSystemsReason
   EXPECT_FALSE(std::filesystem::exists(Path("missing")));
   EXPECT_EQ(ReadText(Path("run1.tl")), "the spectrum file");
   EXPECT_TRUE(messages.questions.empty());  // refused before the question
-  EXPECT_EQ(test_support::FolderEntries(tmp.path()), (std::set<std::string>{"run1.tl", "folder", "fifo.asc"}));
+  EXPECT_EQ(test_support::FolderEntries(tmp.path()),
+            (std::set<std::string>{"run1.tl", "folder", "fifo.asc"}));
 }
 
 TEST_F(SaveAsciiDlgTest, YesToReplacingThenAFullDiskShowsTheReasonAndKeepsTheOldFile) {
@@ -344,7 +345,8 @@ TEST_F(SaveAsciiDlgTest, YesToReplacingThenAFullDiskShowsTheReasonAndKeepsTheOld
   Save();
   EXPECT_EQ(messages.questions.size(), 1u);  // answered Yes
   ASSERT_EQ(failures.size(), 1);
-  EXPECT_TRUE(failures[0].contains(QString::fromLocal8Bit(std::strerror(disk.Error())))) << failures[0].toStdString();
+  EXPECT_TRUE(failures[0].contains(QString::fromLocal8Bit(std::strerror(disk.Error()))))
+      << failures[0].toStdString();
   EXPECT_TRUE(messages.messages.empty());  // no "File Saved."
   EXPECT_EQ(ReadText(disk / "old.asc"), "old text");
   EXPECT_EQ(disk.Entries(), std::set<std::string>{"old.asc"});

@@ -1,12 +1,12 @@
 // PNG files of opaque pictures: what Qt's reader finds in them is the picture written, pixel
 // for pixel with its resolution, and a device that stops taking bytes is a failure.
+#include "gui/png_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <QRandomGenerator>
-
-#include "gui/png_file.h"
 
 namespace orrimap::gui_test {
 namespace {

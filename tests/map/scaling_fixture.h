@@ -91,9 +91,9 @@ inline void ExpectSameAsReference(const SpectrumDataSet& ds, const DisplayOption
 inline void ExpectSameAsReference(const SpectrumDataSet& ds, const DisplayOptions& options) {
   for (const bool portable : {false, true}) {
     SCOPED_TRACE(portable ? "portable form" : "viewer's form");
-    ExpectSameAsReference(ds, options,
-                          portable ? detail::ComputePaletteIndicesPortable(ds, options)
-                                   : ComputePaletteIndices(ds, options));
+    ExpectSameAsReference(
+        ds, options,
+        portable ? detail::ComputePaletteIndicesPortable(ds, options) : ComputePaletteIndices(ds, options));
   }
 }
 

@@ -1,5 +1,7 @@
 // The data set as NetCDF-4, read back through the NetCDF library: every value bit for bit, the
 // dimensions, coordinates and attributes.
+#include "netcdf/netcdf_file.h"
+
 #include <gtest/gtest.h>
 #include <netcdf.h>
 
@@ -10,7 +12,6 @@
 
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
-#include "netcdf/netcdf_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace orrimap {
@@ -128,7 +129,8 @@ TEST(NetcdfFile, EveryValueReadsBackBitForBit) {
   const std::vector<float> values = nc.Floats("spectrum", 6 * 256);
   const float* loaded = ds.Records()->data();
   for (std::size_t i = 0; i < values.size(); ++i)
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(values[i]), std::bit_cast<std::uint32_t>(loaded[i])) << "value " << i;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(values[i]), std::bit_cast<std::uint32_t>(loaded[i]))
+        << "value " << i;
 }
 
 TEST(NetcdfFile, DimensionsCoordinatesAndAttributesDescribeTheLoad) {
@@ -141,7 +143,8 @@ TEST(NetcdfFile, DimensionsCoordinatesAndAttributesDescribeTheLoad) {
   EXPECT_EQ(nc.Dim("set"), 3u);
   EXPECT_EQ(nc.Dim("height"), 2u);
   EXPECT_EQ(nc.Dim("point"), 256u);
-  EXPECT_EQ(nc.DimsOf("spectrum"), (std::vector<int>{nc.DimId("set"), nc.DimId("height"), nc.DimId("point")}));
+  EXPECT_EQ(nc.DimsOf("spectrum"),
+            (std::vector<int>{nc.DimId("set"), nc.DimId("height"), nc.DimId("point")}));
   EXPECT_EQ(nc.Ints("set", 3), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(nc.Ints("height", 2), (std::vector<int>{1, 2}));
   const std::vector<float> points = nc.Floats("point", 256);

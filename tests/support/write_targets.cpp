@@ -22,7 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void Fail(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
 
 // Each step of a deep folder: a long name, well inside the 255 bytes a name may have.
 const std::string kDeepStep(250, 'd');
@@ -142,7 +144,8 @@ int MakeSocket(const fs::path& path) {
 
 std::set<std::string> FolderEntries(const fs::path& folder) {
   std::set<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  for (const fs::directory_entry& e : fs::directory_iterator(folder))
+    names.insert(e.path().filename().string());
   return names;
 }
 
