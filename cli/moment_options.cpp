@@ -8,7 +8,8 @@ namespace orrimap::cli {
 
 void AddMomentOptions(CLI::App& cmd, MomentSettings& settings) {
   MomentOptions& o = settings.options;
-  cmd.add_option("--averages", o.averages, "Number of spectra averaged into each record (p of the noise estimate)")
+  cmd.add_option("--averages", o.averages,
+                 "Number of spectra averaged into each record (p of the noise estimate)")
       ->check(CLI::Range(1, std::numeric_limits<int>::max()))
       ->capture_default_str();
   cmd.add_option("--min-width", o.minWidth, "A signal region of fewer points has no moments")
