@@ -1,0 +1,63 @@
+#include "campaign/campaign_section.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "base/file_names.h"
+#include "moments/moment_columns.h"
+
+namespace orrimap {
+
+CampaignSection MakeSection(std::vector<CampaignColumn> columns, const CampaignSelection& selection) {
+  CampaignSection section;
+  section.selection = selection;
+  std::stable_sort(columns.begin(), columns.end(),
+                   [](const CampaignColumn& a, const CampaignColumn& b) { return a.time < b.time; });
+  if (!columns.empty()) section.rows = columns.front().rows;
+  for (const CampaignColumn& c : columns)
+    if (c.rows != section.rows)
+      throw std::invalid_argument("the files' columns have different numbers of rows");
+  std::vector<double> times;
+  times.reserve(columns.size());
+  for (const CampaignColumn& c : columns) times.push_back(c.time);
+  section.spans = ColumnSpans(times);
+  section.columns = std::move(columns);
+  return section;
+}
+
+std::vector<double> SignalValues(const CampaignSection& section, std::size_t quantity) {
+  std::vector<double> values;
+  for (const CampaignColumn& c : section.columns)
+    for (int row = 0; row < c.rows; ++row) {
+      const float v = c.Value(quantity, row);
+      if (!c.noSignal[static_cast<std::size_t>(row)] && std::isfinite(v)) values.push_back(v);
+    }
+  return values;
+}
+
+ValueRange RangeOf(const CampaignSection& section, std::size_t quantity,
+                   const std::vector<QuantityRange>& given) {
+  const std::string_view name = kMomentColumns[section.selection.quantities[quantity]].name;
+  for (auto it = given.rbegin(); it != given.rend(); ++it)
+    if (it->name == name) return it->range;
+  return RobustRange(SignalValues(section, quantity), ScaleKindOf(name));
+}
+
+std::string CommonFolder(const std::vector<CampaignColumn>& columns) {
+  if (columns.empty()) return ".";
+  // Folders end in their separator: the common start of two, cut back to its last separator, is
+  // the folder both lie in.
+  std::string common(FolderOf(columns.front().file));
+  for (const CampaignColumn& c : columns) {
+    const std::string_view folder = FolderOf(c.file);
+    const auto [end, unused] = std::mismatch(common.begin(), common.end(), folder.begin(), folder.end());
+    common.erase(end, common.end());
+    common.resize(common.size() - LastPartOf(common).size());
+  }
+  if (common.empty()) return ".";
+  if (common.size() > 1) common.pop_back();  // "/data/" as "/data", "/" as it is
+  return common;
+}
+
+}  // namespace orrimap

@@ -1,0 +1,40 @@
+#pragma once
+// A time-height section of a campaign: the columns of its files in time order, where each lies
+// along the time axis, and the range each quantity's colour scale spans.
+#include <string>
+#include <vector>
+
+#include "campaign/campaign_column.h"
+#include "campaign/colour_scale.h"
+#include "campaign/time_axis.h"
+
+namespace orrimap {
+
+struct CampaignSection {
+  CampaignSelection selection;
+  std::vector<CampaignColumn> columns;  // sorted by time, equal times in the order given
+  std::vector<TimeSpan> spans;          // each column's place on the time axis (ColumnSpans)
+  int rows = 0;
+
+  // The time axis from the first column's start to the last one's end.
+  double Start() const { return spans.empty() ? 0 : spans.front().start; }
+  double End() const { return spans.empty() ? 1 : spans.back().end; }
+};
+
+// The section of `columns` (any order; every one of `selection`'s rows). Throws
+// std::invalid_argument when the columns' rows differ.
+CampaignSection MakeSection(std::vector<CampaignColumn> columns, const CampaignSelection& selection);
+
+// The finite values of quantity `quantity` (a position in selection.quantities) in cells with
+// a signal.
+std::vector<double> SignalValues(const CampaignSection& section, std::size_t quantity);
+
+// The range of quantity `quantity`: the one given for its name in `given` (the last there), or
+// the robust range of its values on its scale.
+ValueRange RangeOf(const CampaignSection& section, std::size_t quantity,
+                   const std::vector<QuantityRange>& given);
+
+// The folder the files lie in: the folder all their names share ("." for names without one).
+std::string CommonFolder(const std::vector<CampaignColumn>& columns);
+
+}  // namespace orrimap

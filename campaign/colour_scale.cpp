@@ -1,0 +1,106 @@
+#include "campaign/colour_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "campaign/campaign_column.h"
+
+namespace orrimap {
+namespace {
+
+// viridis (van der Walt and Smith, matplotlib) at nine even steps; blended linearly between them
+// it stays within a shade of the full table.
+constexpr std::array<Rgb, 9> kViridis{{{0x44, 0x01, 0x54},
+                                       {0x47, 0x2D, 0x7B},
+                                       {0x3B, 0x52, 0x8B},
+                                       {0x2C, 0x72, 0x8E},
+                                       {0x21, 0x90, 0x8C},
+                                       {0x27, 0xAD, 0x81},
+                                       {0x5D, 0xC8, 0x63},
+                                       {0xAA, 0xDC, 0x32},
+                                       {0xFD, 0xE7, 0x25}}};
+
+// ColorBrewer's RdBu of eleven classes, blue (negative) to red (positive), white in the middle.
+constexpr std::array<Rgb, 11> kRdBu{{{0x05, 0x30, 0x61},
+                                     {0x21, 0x66, 0xAC},
+                                     {0x43, 0x93, 0xC3},
+                                     {0x92, 0xC5, 0xDE},
+                                     {0xD1, 0xE5, 0xF0},
+                                     {0xF7, 0xF7, 0xF7},
+                                     {0xFD, 0xDB, 0xC7},
+                                     {0xF4, 0xA5, 0x82},
+                                     {0xD6, 0x60, 0x4D},
+                                     {0xB2, 0x18, 0x2B},
+                                     {0x67, 0x00, 0x1F}}};
+
+double ParseNumber(const std::string& text, std::string_view whole) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v))
+    throw std::invalid_argument("'" + std::string(whole) + "': '" + text + "' is not a finite number");
+  return v;
+}
+
+}  // namespace
+
+ScaleKind ScaleKindOf(std::string_view name) {
+  return name == "doppler_shift" || name == "skewness" ? ScaleKind::kDiverging : ScaleKind::kSequential;
+}
+
+std::span<const Rgb> ScaleStops(ScaleKind kind) {
+  if (kind == ScaleKind::kDiverging) return kRdBu;
+  return kViridis;
+}
+
+double Percentile(std::vector<double>& values, double p) {
+  const double rank = p / 100.0 * static_cast<double>(values.size() - 1);
+  const auto below = static_cast<std::size_t>(std::floor(rank));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(below), values.end());
+  const double lo = values[below];
+  if (below + 1 >= values.size()) return lo;
+  const double hi = *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(below) + 1, values.end());
+  return lo + (hi - lo) * (rank - static_cast<double>(below));
+}
+
+ValueRange RobustRange(std::vector<double> values, ScaleKind kind) {
+  std::erase_if(values, [](double v) { return !std::isfinite(v); });
+  const bool diverging = kind == ScaleKind::kDiverging;
+  if (values.empty()) return diverging ? ValueRange{-1, 1} : ValueRange{0, 1};
+  const double lo = Percentile(values, 1);
+  const double hi = Percentile(values, 99);
+  if (diverging) {
+    const double reach = std::max(std::abs(lo), std::abs(hi));
+    return reach > 0 ? ValueRange{-reach, reach} : ValueRange{-1, 1};
+  }
+  return lo < hi ? ValueRange{lo, hi} : ValueRange{lo - 0.5, hi + 0.5};
+}
+
+QuantityRange ParseQuantityRange(std::string_view text) {
+  const std::size_t first = text.find(':');
+  const std::size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
+  if (second == std::string_view::npos)
+    throw std::invalid_argument("'" + std::string(text) + "' is not Q:LO:HI, e.g. snr_db:-10:30");
+  QuantityRange out;
+  out.name = std::string(text.substr(0, first));
+  MomentColumnIndex(out.name);  // throws for an unknown name
+  out.range.lo = ParseNumber(std::string(text.substr(first + 1, second - first - 1)), text);
+  out.range.hi = ParseNumber(std::string(text.substr(second + 1)), text);
+  if (!(out.range.lo < out.range.hi))
+    throw std::invalid_argument("'" + std::string(text) + "': LO must be below HI");
+  return out;
+}
+
+std::string QuantityCaption(std::string_view name, std::string_view shiftUnit) {
+  const std::string unit = shiftUnit == "1" ? "points" : std::string(shiftUnit);
+  if (name == "snr_db") return "SNR (dB)";
+  if (name == "doppler_shift") return "Doppler shift (" + unit + ")";
+  if (name == "spectral_width") return "spectral width (" + unit + ")";
+  std::string caption(name);
+  std::replace(caption.begin(), caption.end(), '_', ' ');
+  if (name.ends_with("_point") || name.ends_with("_points")) return caption + " (point)";
+  return caption;
+}
+
+}  // namespace orrimap

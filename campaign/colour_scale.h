@@ -1,0 +1,58 @@
+#pragma once
+// The colour scale of each quantity of a section and the range it spans. A quantity measured
+// from zero upwards (the SNR, the width, the noise) takes a sequential, perceptually uniform
+// scale (viridis); one whose sign is its meaning (the Doppler shift, the skewness) a diverging
+// scale centred on zero and symmetric about it (ColorBrewer's RdBu, blue for negative). A cell
+// with no signal is drawn in a neutral grey that is on neither scale.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orrimap {
+
+enum class ScaleKind { kSequential, kDiverging };
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The scale of the quantity named `name` (a column of kMomentColumns).
+ScaleKind ScaleKindOf(std::string_view name);
+// The scale's colours from its low end to its high end, evenly spaced, to be blended between.
+std::span<const Rgb> ScaleStops(ScaleKind kind);
+// The colour of a cell with no signal.
+inline constexpr Rgb kNoSignalColour{150, 150, 150};
+
+struct ValueRange {
+  double lo = 0;
+  double hi = 1;
+  bool operator==(const ValueRange&) const = default;
+};
+
+// The p-th percentile (0..100) of `values` (finite ones, any order; they are reordered), taken
+// between the two nearest ranks as numpy's default does.
+double Percentile(std::vector<double>& values, double p);
+
+// The automatic range of `values` (the finite values of cells with a signal): the 1st to the
+// 99th percentile, so that a few outliers do not wash out the rest; for a diverging scale
+// symmetric about zero, out to the larger of the two in size. A range of one value is widened by
+// 0.5 each way (to -1..1 about zero); no values give 0..1 (-1..1).
+ValueRange RobustRange(std::vector<double> values, ScaleKind kind);
+
+// --range Q:LO:HI: the quantity's name and its range.
+struct QuantityRange {
+  std::string name;
+  ValueRange range;
+};
+// Throws std::invalid_argument unless Q names a column of the moments and LO < HI are finite.
+QuantityRange ParseQuantityRange(std::string_view text);
+
+// The caption of a quantity's colour bar, with its unit: "SNR (dB)", "Doppler shift (m s-1)".
+// `shiftUnit` is the unit of the shift and the width ("1": points).
+std::string QuantityCaption(std::string_view name, std::string_view shiftUnit);
+
+}  // namespace orrimap
