@@ -44,13 +44,13 @@ ValueRange RangeOf(const CampaignSection& section, std::size_t quantity,
   return RobustRange(SignalValues(section, quantity), ScaleKindOf(name));
 }
 
-std::string CommonFolder(const std::vector<CampaignColumn>& columns) {
-  if (columns.empty()) return ".";
+std::string CommonFolder(const std::vector<std::string>& names) {
+  if (names.empty()) return ".";
   // Folders end in their separator: the common start of two, cut back to its last separator, is
   // the folder both lie in.
-  std::string common(FolderOf(columns.front().file));
-  for (const CampaignColumn& c : columns) {
-    const std::string_view folder = FolderOf(c.file);
+  std::string common(FolderOf(names.front()));
+  for (const std::string& name : names) {
+    const std::string_view folder = FolderOf(name);
     const auto [end, unused] = std::mismatch(common.begin(), common.end(), folder.begin(), folder.end());
     common.erase(end, common.end());
     common.resize(common.size() - LastPartOf(common).size());

@@ -34,7 +34,7 @@ std::vector<double> SignalValues(const CampaignSection& section, std::size_t qua
 ValueRange RangeOf(const CampaignSection& section, std::size_t quantity,
                    const std::vector<QuantityRange>& given);
 
-// The folder the files lie in: the folder all their names share ("." for names without one).
-std::string CommonFolder(const std::vector<CampaignColumn>& columns);
+// The folder files lie in: the folder all their names share ("." for names without one).
+std::string CommonFolder(const std::vector<std::string>& names);
 
 }  // namespace orrimap

@@ -14,5 +14,7 @@ void AddSynthCommand(CLI::App& app, int& status);
 void AddRenderCommand(CLI::App& app, int& status, int argc, char** argv);
 // Likewise convert's, done by the helper orrimap-convert.
 void AddConvertCommand(CLI::App& app, int& status, int argc, char** argv);
+// Likewise timeheight's, loaded and drawn by orrimap-render.
+void AddTimeHeightCommand(CLI::App& app, int& status, int argc, char** argv);
 
 }  // namespace orrimap::cli

@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
   cli::AddSynthCommand(app, status);
   cli::AddRenderCommand(app, status, argc, argv);
   cli::AddConvertCommand(app, status, argc, argv);
+  cli::AddTimeHeightCommand(app, status, argc, argv);
   return cli::RunCliApp(app, argc, argv, status);
 }

@@ -119,10 +119,15 @@ void SaveChartPicture(QCustomPlot* chart, const std::string& fileName, QSize siz
                       const std::vector<std::string>& inputs) {
   const std::optional<PictureKind> kind = PictureKindOf(fileName);
   if (!kind) throw std::runtime_error(CannotWrite(fileName) + ": the name must end in .png, .svg or .pdf");
-  WritePictureFile(fileName, *kind, inputs, [&](QIODevice& device, const std::string&) {
-    if (*kind == PictureKind::kPng)
+  SaveChartPicture(chart, fileName, *kind, size, inputs);
+}
+
+void SaveChartPicture(QCustomPlot* chart, const std::string& fileName, PictureKind kind, QSize size,
+                      const std::vector<std::string>& inputs) {
+  WritePictureFile(fileName, kind, inputs, [&](QIODevice& device, const std::string&) {
+    if (kind == PictureKind::kPng)
       WriteOpaquePng(ChartImage(chart, size), &device);
-    else if (*kind == PictureKind::kSvg)
+    else if (kind == PictureKind::kSvg)
       WriteChartSvg(chart, &device, size);
     else
       WriteChartPdf(chart, &device, size);

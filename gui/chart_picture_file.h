@@ -47,5 +47,8 @@ void WriteChartPdf(QCustomPlot* chart, QIODevice* device, QSize size = {});
 // another extension is refused (std::runtime_error) before anything is written.
 void SaveChartPicture(QCustomPlot* chart, const std::string& fileName, QSize size,
                       const std::vector<std::string>& inputs = {});
+// The same as a picture of `kind`, whatever the name's extension.
+void SaveChartPicture(QCustomPlot* chart, const std::string& fileName, PictureKind kind, QSize size,
+                      const std::vector<std::string>& inputs = {});
 
 }  // namespace orrimap

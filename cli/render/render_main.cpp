@@ -1,4 +1,4 @@
-// orrimap-render: the helper that orrimap-cli render becomes. It takes orrimap-cli's command
+// orrimap-render: the helper that orrimap-cli render (and timeheight) becomes. It takes orrimap-cli's command
 // line ("render FILE ... -o OUT") and draws the map with the viewer's own charts, which need
 // Qt; keeping it apart lets the other subcommands start without loading Qt at all.
 #include <CLI/CLI.hpp>
@@ -7,6 +7,7 @@
 #include "cli/cli_messages.h"
 #include "cli/render/picture_heap.h"
 #include "cli/render/render_picture.h"
+#include "cli/render/timeheight_picture.h"
 
 int main(int argc, char** argv) {
   namespace cli = orrimap::cli;
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   cli::SetUpCliApp(app);
   int status = cli::kExitOk;
   cli::AddRenderPictureCommand(app, status);
+  cli::AddTimeHeightPictureCommand(app, status);
   return cli::RunCliApp(app, argc, argv, status);
 }

@@ -196,10 +196,10 @@ TEST(MakeSection, SortsTheColumnsAndTakesTheirFolder) {
   EXPECT_EQ(section.columns[1].file, "/d/ab/2.tl");
   EXPECT_EQ(section.Start(), 10);
   EXPECT_EQ(section.End(), 40);
-  EXPECT_EQ(CommonFolder(section.columns), "/d");
-  EXPECT_EQ(CommonFolder({column("/d/a/1.tl", 0), column("/d/a/2.tl", 0)}), "/d/a");
-  EXPECT_EQ(CommonFolder({column("1.tl", 0)}), ".");
-  EXPECT_EQ(CommonFolder({column("/1.tl", 0)}), "/");
+  EXPECT_EQ(CommonFolder({"/d/a/3.tl", "/d/a/1.tl", "/d/ab/2.tl"}), "/d");
+  EXPECT_EQ(CommonFolder({"/d/a/1.tl", "/d/a/2.tl"}), "/d/a");
+  EXPECT_EQ(CommonFolder({"1.tl"}), ".");
+  EXPECT_EQ(CommonFolder({"/1.tl"}), "/");
   EXPECT_THROW(MakeSection({column("a", 0), CampaignColumn{"b", 1, 2, {1, 1}, {0, 0}}}, {{9}, {}, {}}),
                std::invalid_argument);
 }
