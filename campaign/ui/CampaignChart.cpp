@@ -13,6 +13,8 @@
 namespace orrimap {
 namespace {
 
+constexpr double kTimeMargin = 0.005;  // of the time span, each side
+
 QColor ColourOf(const Rgb& c) { return QColor(c.r, c.g, c.b); }
 
 QCPColorGradient GradientOf(std::span<const Rgb> stops) {
@@ -83,7 +85,8 @@ void CampaignChart::BuildPanels(const CampaignPlotOptions& options) {
     grid->addElement(static_cast<int>(q), 0, panel.rect);
     QCPAxis* time = panel.rect->axis(QCPAxis::atBottom);
     QCPAxis* height = panel.rect->axis(QCPAxis::atLeft);
-    time->setRange(start, end);
+    // A little room each side, so that the axis lines draw over no file's column.
+    time->setRange(start - kTimeMargin * (end - start), end + kTimeMargin * (end - start));
     height->setRange(QCPRange(low, high).bounded(-1e300, 1e300));
     height->setRangeReversed(options.height.step < 0);
     height->setLabel(heightCaption);
@@ -169,7 +172,11 @@ void CampaignChart::FillCells(int bins) {
     const double binWidth = t.size() / bins;
     const QCPRange h = height->range();
     const double cellHeight = h.size() / cells;
-    const QCPRange keys(t.lower + binWidth / 2, t.upper - binWidth / 2);
+    // The map's picture, one pixel per bin, is placed from the pixel of its first cell's left
+    // edge to that of its last cell's right edge, both pixels included: so that it lies on the
+    // panel's pixels one to one, its cells' edges end one pixel short of the panel's right edge.
+    const double cell = binWidth * (bins - 1) / bins;
+    const QCPRange keys(t.lower + cell / 2, t.lower + binWidth * (bins - 1) - cell / 2);
     const QCPRange values(h.lower + cellHeight / 2, h.upper - cellHeight / 2);
     auto* data = new QCPColorMapData(bins, cells, keys, values);
     auto* grey = new QCPColorMapData(bins, cells, keys, values);
