@@ -1,8 +1,8 @@
-#include "campaign/campaign_readout.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "campaign/campaign_readout.h"
 
 namespace orrimap {
 namespace {
