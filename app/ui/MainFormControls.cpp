@@ -143,6 +143,8 @@ QWidget* BuildCommandPanel(MainFormControls& c, QWidget* parent) {
     values->addLayout(row);
   }
   c.ShowCSBtn = Button("Show Cross Section", "ShowCSBtn", "Show Cross Section Window", panel);
+  c.CampaignBtn =
+      Button("Campaign", "CampaignBtn", "Time-height sections of this folder's files (Ctrl+T)", panel);
   c.CopyBtn = Button("Copy to ClipBoard", "CopyBtn", "Copy map as EMF", panel);
   c.PrintBtn = Button("Print", "PrintBtn", "Printout current map", panel);
   c.PrintSetupBtn = Button("Printer Setup", "PrintSetupBtn", "Printer setup dialog", panel);
@@ -153,9 +155,10 @@ QWidget* BuildCommandPanel(MainFormControls& c, QWidget* parent) {
   col->addWidget(c.LoadBtn);
   col->addWidget(c.FollowNewestCheckBox);
   col->addLayout(values);
-  for (QWidget* w : {static_cast<QWidget*>(c.ShowCSBtn), static_cast<QWidget*>(c.CopyBtn),
-                     static_cast<QWidget*>(c.PrintBtn), static_cast<QWidget*>(c.PrintSetupBtn),
-                     static_cast<QWidget*>(c.SaveAsciiBtn), static_cast<QWidget*>(c.DisplayOptionsGroupBox)})
+  for (QWidget* w : {static_cast<QWidget*>(c.ShowCSBtn), static_cast<QWidget*>(c.CampaignBtn),
+                     static_cast<QWidget*>(c.CopyBtn), static_cast<QWidget*>(c.PrintBtn),
+                     static_cast<QWidget*>(c.PrintSetupBtn), static_cast<QWidget*>(c.SaveAsciiBtn),
+                     static_cast<QWidget*>(c.DisplayOptionsGroupBox)})
     col->addWidget(w);
   col->addStretch(1);
   col->addWidget(c.AboutBtn);

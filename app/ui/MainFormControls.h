@@ -34,6 +34,7 @@ struct MainFormControls {
   QLineEdit* minValEdt = nullptr;
   QLineEdit* maxValEdt = nullptr;
   QPushButton* ShowCSBtn = nullptr;
+  QPushButton* CampaignBtn = nullptr;
   QPushButton* CopyBtn = nullptr;
   QPushButton* PrintBtn = nullptr;
   QPushButton* PrintSetupBtn = nullptr;

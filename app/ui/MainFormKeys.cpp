@@ -48,6 +48,7 @@ void InstallMainFormKeys(QWidget* window, const MainFormControls& c) {
   PressOnKey(window, QKeySequence(Qt::CTRL | Qt::Key_P), c.PrintBtn);
   PressOnKey(window, QKeySequence(Qt::CTRL | Qt::Key_S), c.SaveAsciiBtn);
   PressOnKey(window, QKeySequence(Qt::Key_F1), c.AboutBtn);
+  PressOnKey(window, QKeySequence(Qt::CTRL | Qt::Key_T), c.CampaignBtn);
 }
 
 }  // namespace orrimap

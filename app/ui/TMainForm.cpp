@@ -17,8 +17,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <thread>
 #include <utility>
 
+#include "app/file_sequence.h"
 #include "app/recent_files.h"
 #include "app/ui/FileStepper.h"
 #include "app/ui/FollowNewest.h"
@@ -29,6 +32,8 @@
 #include "app/ui/TAboutBox.h"
 #include "app/ui/ViewerSettings.h"
 #include "app/ui/ViewerStartFile.h"
+#include "base/file_names.h"
+#include "campaign/ui/TCampaignForm.h"
 #include "data/number_format.h"
 #include "gui/GuiMessages.h"
 #include "gui/OrrimapApplication.h"
@@ -160,6 +165,7 @@ void TMainForm::ConnectCommands() {
   connect(c_.LoadBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::LoadBtnClick));
   connect(c_.OptionApplyBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::OptionApplyBtnClick));
   connect(c_.ShowCSBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::ShowCSBtnClick));
+  connect(c_.CampaignBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::CampaignBtnClick));
   connect(c_.CopyBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::CopyBtnClick));
   connect(c_.PrintBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::PrintBtnClick));
   connect(c_.PrintSetupBtn, &QPushButton::clicked, this, AsCommand(this, &TMainForm::PrintSetupBtnClick));
@@ -353,6 +359,28 @@ void TMainForm::MainChartAfterDraw() {
   if (showingStartHint_) return;
   const ReadyNote note = std::exchange(readyNote_, ReadyNote{});
   ShowStatus(ReadyText(note.place, note.negatives), kBlack);
+}
+
+// The files of the current file's folder under the file dialog's filter, with the current NSet
+// and NHts, as time-height sections of the SNR, the Doppler shift and the width.
+void TMainForm::CampaignBtnClick() {
+  const std::string current = QFile::encodeName(c_.FNameEdit->text()).toStdString();
+  const std::string folder(FolderOf(current));
+  std::vector<std::string> files;
+  for (const std::string& name : FolderFiles(folder.empty() ? "." : folder, FilterFor(current)))
+    files.push_back(InFolder(folder, name));
+  if (campaign_ == nullptr) {
+    campaign_ = new TCampaignForm(this);
+    connect(campaign_, &TCampaignForm::FileChosen, this, [this](const QString& file) { LoadFile(file); });
+  }
+  CampaignLoad load;
+  load.nsets = c_.NSetsEdit->value();
+  load.nhts = c_.NHtsEdit->value();
+  load.selection.quantities = ParseQuantities("snr_db,doppler_shift,spectral_width");
+  campaign_->Open(std::move(files), load, CampaignPlotOptions{},
+                  static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+  campaign_->show();
+  campaign_->raise();
 }
 
 void TMainForm::ShowCSBtnClick() {

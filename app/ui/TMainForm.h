@@ -22,6 +22,7 @@ namespace orrimap {
 
 class UserMessages;
 class TAboutBox;
+class TCampaignForm;
 class RecentFilesMenu;
 class FollowNewest;
 class ViewerSettings;
@@ -80,6 +81,7 @@ class TMainForm : public QMainWindow, public LoadView {
   void MainChartUndoZoom();
   void MainChartAfterDraw();
   void ShowCSBtnClick();
+  void CampaignBtnClick();
   void CopyBtnClick();
   void PrintBtnClick();
   void PrintSetupBtnClick();
@@ -124,6 +126,7 @@ class TMainForm : public QMainWindow, public LoadView {
   Palette palette_{};
   MainFormControls c_;
   std::unique_ptr<QPrinter> printer_;
+  TCampaignForm* campaign_ = nullptr;  // made at its first showing
   bool shown_ = false;
   // The status line still shows its start hint: nothing but a command replaces it.
   bool showingStartHint_ = true;

@@ -1,5 +1,6 @@
 #include "campaign/ui/TCampaignForm.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -123,7 +124,7 @@ void TCampaignForm::SaveBtnClick() {
   const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"), QString(),
                                                     QStringLiteral("Pictures (*.png *.svg *.pdf)"));
   if (name.isEmpty()) return;
-  SaveChartPicture(chart_, name.toStdString(), chart_->size());
+  SaveChartPicture(chart_, QFile::encodeName(name).toStdString(), chart_->size());
 }
 
 }  // namespace orrimap
