@@ -1,8 +1,9 @@
 #include "campaign/time_axis.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <ctime>
+#include <cstdio>
 
 namespace orrimap {
 
@@ -57,12 +58,17 @@ std::string TimeLabelFormat(double seconds) {
 }
 
 std::string UtcText(double time) {
-  const auto whole = static_cast<std::time_t>(std::floor(time));
-  std::tm tm{};
-  gmtime_r(&whole, &tm);
-  char text[32];
-  const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-  return std::string(text, n);
+  using namespace std::chrono;
+  const sys_seconds t{seconds{static_cast<long long>(std::floor(time))}};
+  const sys_days day = floor<days>(t);
+  const year_month_day ymd{day};
+  const hh_mm_ss<seconds> hms{t - day};
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<long long>(hms.hours().count()), static_cast<long long>(hms.minutes().count()),
+                static_cast<long long>(hms.seconds().count()));
+  return text;
 }
 
 std::string TimeSpanText(double first, double last) {
