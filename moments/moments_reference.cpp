@@ -3,12 +3,6 @@
 // as there, so that the two agree bit for bit.
 #include "moments/spectral_moments.h"
 
-#if defined(__clang__)
-#pragma STDC FP_CONTRACT OFF
-#elif defined(__GNUC__)
-#pragma GCC optimize("fp-contract=off")
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
