@@ -1,0 +1,10 @@
+#pragma once
+// orrimap.moments: the spectral moments of every record, the numbers orrimap-cli moments prints,
+// as numpy arrays.
+#include <pybind11/pybind11.h>
+
+namespace orrimap::python {
+
+void BindMoments(pybind11::module_& m);
+
+}  // namespace orrimap::python
