@@ -66,10 +66,12 @@ class NetcdfWriter {
     std::vector<int> dims;
     for (const std::string& d : v.dimensions) dims.push_back(DimensionId(d));
     int id;
-    Check(nc_def_var(ncid_, v.name.c_str(), NetcdfType(v.type), static_cast<int>(dims.size()), dims.data(), &id),
+    Check(nc_def_var(ncid_, v.name.c_str(), NetcdfType(v.type), static_cast<int>(dims.size()), dims.data(),
+                     &id),
           "define a variable");
     for (const Attribute& a : v.attributes) Put(id, a);
-    if (!v.FindAttribute("_FillValue")) Check(nc_def_var_fill(ncid_, id, NC_NOFILL, nullptr), "define a variable");
+    if (!v.FindAttribute("_FillValue"))
+      Check(nc_def_var_fill(ncid_, id, NC_NOFILL, nullptr), "define a variable");
     return id;
   }
   void Put(int var, const Attribute& a) {
@@ -149,7 +151,8 @@ void WriteNetcdf(const SpectrumDataSet& ds, const std::string& path, const Prove
     // The library reads as many values as the dimensions hold, whatever the vector's size.
     std::size_t count = 1;
     for (const std::string& d : v.dimensions) count *= description.FindDimension(d)->length;
-    if (schema::TypeOf(values) != v.type || std::visit([](const auto& n) { return n.size(); }, values) != count)
+    if (schema::TypeOf(values) != v.type ||
+        std::visit([](const auto& n) { return n.size(); }, values) != count)
       throw std::logic_error("the values of " + v.name + " do not fit its type and dimensions");
     nc.Write(ids[i], values);
   }

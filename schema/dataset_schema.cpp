@@ -46,10 +46,10 @@ static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::k
                              std::vector<std::uint8_t>>);
 static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kInt32), Numbers>,
                              std::vector<std::int32_t>>);
-static_assert(
-    std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kFloat32), Numbers>, std::vector<float>>);
-static_assert(
-    std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kFloat64), Numbers>, std::vector<double>>);
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kFloat32), Numbers>,
+                             std::vector<float>>);
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kFloat64), Numbers>,
+                             std::vector<double>>);
 
 ValueType TypeOf(const Numbers& numbers) { return static_cast<ValueType>(numbers.index()); }
 
@@ -82,7 +82,10 @@ DataSetSchema DescribeDataSet(const SpectrumDataSet& ds, const Provenance& prove
   schema.dimensions = {{"set", ds.NSets}, {"height", ds.NHts}, {"point", std::size_t(kPointsPerRecord)}};
   schema.variables = {
       {"set", ValueType::kInt32, {"set"}, {TextAttribute("long_name", "data set")}, SetValues},
-      {"height", ValueType::kInt32, {"height"}, {TextAttribute("long_name", "height within the data set")},
+      {"height",
+       ValueType::kInt32,
+       {"height"},
+       {TextAttribute("long_name", "height within the data set")},
        HeightValues},
       {"point", ValueType::kFloat32, {"point"}, {TextAttribute("long_name", "frequency")}, PointValues},
       // Every value is written: no fill value, so no loaded value can be taken for a missing one.
@@ -107,7 +110,8 @@ DataSetSchema DescribeDataSet(const SpectrumDataSet& ds, const Provenance& prove
       FloatAttribute("minimum", ds.MinVal),
       FloatAttribute("maximum", ds.MaxVal),
   };
-  if (ds.SecondMinVal != kNoSecondMin) schema.attributes.push_back(FloatAttribute("second_lowest", ds.SecondMinVal));
+  if (ds.SecondMinVal != kNoSecondMin)
+    schema.attributes.push_back(FloatAttribute("second_lowest", ds.SecondMinVal));
   schema.attributes.push_back(IntAttribute("averages", settings.moments.averages));
   schema.attributes.push_back(IntAttribute("min_width", settings.moments.minWidth));
   schema.attributes.push_back(DoubleAttribute("point_step", settings.moments.pointStep));

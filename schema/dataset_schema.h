@@ -43,8 +43,8 @@ enum class ValueType : std::uint8_t { kUInt8, kInt32, kFloat32, kFloat64 };
 
 // Numbers of one type: an attribute's value (one number is a vector of one), or a variable's
 // values in C order over its dimensions (the last varies fastest).
-using Numbers =
-    std::variant<std::vector<std::uint8_t>, std::vector<std::int32_t>, std::vector<float>, std::vector<double>>;
+using Numbers = std::variant<std::vector<std::uint8_t>, std::vector<std::int32_t>, std::vector<float>,
+                             std::vector<double>>;
 ValueType TypeOf(const Numbers& numbers);
 
 // The fill value of the point variables: no point (there is no signal).
@@ -84,7 +84,7 @@ struct Variable {
 
 struct DataSetSchema {
   std::vector<Dimension> dimensions;
-  std::vector<Variable> variables;  // the coordinates first
+  std::vector<Variable> variables;    // the coordinates first
   std::vector<Attribute> attributes;  // global
 
   // The variable or the dimension called `name`, or nullptr.

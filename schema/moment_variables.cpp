@@ -66,7 +66,8 @@ Variable Flags() {
   return {"moment_flags",
           ValueType::kUInt8,
           {"set", "height"},
-          {TextAttribute("long_name", "moment flags"), {"flag_masks", Numbers(std::move(masks))},
+          {TextAttribute("long_name", "moment flags"),
+           {"flag_masks", Numbers(std::move(masks))},
            TextAttribute("flag_meanings", meanings)},
           FlagValues};
 }

@@ -8,7 +8,9 @@
 
 namespace orrimap::schema {
 
-inline Attribute TextAttribute(std::string name, std::string text) { return {std::move(name), std::move(text)}; }
+inline Attribute TextAttribute(std::string name, std::string text) {
+  return {std::move(name), std::move(text)};
+}
 inline Attribute IntAttribute(std::string name, std::int32_t value) {
   return {std::move(name), Numbers(std::vector<std::int32_t>{value})};
 }
