@@ -22,15 +22,6 @@ namespace {
 
 using FloatValues = py::array_t<float, py::array::c_style | py::array::forcecast>;
 
-// The settings as orrimap-cli takes them: outside these ranges a ValueError.
-MomentOptions CheckedOptions(int averages, int minWidth, double pointStep) {
-  if (averages < 1) throw py::value_error("averages must be 1 or more, not " + std::to_string(averages));
-  if (minWidth < 1) throw py::value_error("min_width must be 1 or more, not " + std::to_string(minWidth));
-  if (!std::isfinite(pointStep) || pointStep <= 0)
-    throw py::value_error("point_step must be a finite number above 0, not " + std::to_string(pointStep));
-  return MomentOptions{averages, minWidth, pointStep};
-}
-
 // The columns whose every value is a whole number that is always there: integer arrays. Every
 // other column is float64, NaN where orrimap-cli leaves the field empty (a point where there is
 // no signal among them).
@@ -109,11 +100,19 @@ py::dict MomentsOfValues(const py::object& object, const MomentOptions& options)
 
 }  // namespace
 
+MomentOptions CheckedMomentOptions(int averages, int minWidth, double pointStep) {
+  if (averages < 1) throw py::value_error("averages must be 1 or more, not " + std::to_string(averages));
+  if (minWidth < 1) throw py::value_error("min_width must be 1 or more, not " + std::to_string(minWidth));
+  if (!std::isfinite(pointStep) || pointStep <= 0)
+    throw py::value_error("point_step must be a finite number above 0, not " + std::to_string(pointStep));
+  return MomentOptions{averages, minWidth, pointStep};
+}
+
 void BindMoments(py::module_& m) {
   m.def(
       "moments",
       [](const py::object& valuesOrLoaded, int averages, int minWidth, double pointStep) {
-        const MomentOptions options = CheckedOptions(averages, minWidth, pointStep);
+        const MomentOptions options = CheckedMomentOptions(averages, minWidth, pointStep);
         if (py::isinstance<LoadedSpectra>(valuesOrLoaded))
           return MomentsOfLoaded(valuesOrLoaded.cast<const LoadedSpectra&>(), options);
         return MomentsOfValues(valuesOrLoaded, options);

@@ -2,6 +2,7 @@
 // gives its names.
 #include <pybind11/pybind11.h>
 
+#include "python/data_set_description.h"
 #include "python/loaded_spectra.h"
 #include "python/spectral_moments_binding.h"
 
@@ -10,4 +11,5 @@ PYBIND11_MODULE(_orrimap, m) {
   m.attr("__version__") = ORRIMAP_VERSION;
   orrimap::python::BindLoad(m);
   orrimap::python::BindMoments(m);
+  orrimap::python::BindDataSetDescription(m);
 }
