@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "schema/dataset_schema.h"
-#include "schema/moment_variables.h"
-#include "schema/provenance.h"
 #include "python/loaded_spectra.h"
 #include "python/path_argument.h"
 #include "python/spectral_moments_binding.h"
+#include "schema/dataset_schema.h"
+#include "schema/moment_variables.h"
+#include "schema/provenance.h"
 
 namespace py = pybind11;
 
@@ -49,7 +49,8 @@ struct Described {
 
 Described Describe(const Request& request) {
   Described d{LoadSpectra(request.path, request.nsets, request.nhts), {}, nullptr};
-  d.description = schema::DescribeDataSet(*d.loaded.dataSet, Provenance{kProgram, UtcTimestamp()}, request.settings);
+  d.description =
+      schema::DescribeDataSet(*d.loaded.dataSet, Provenance{kProgram, UtcTimestamp()}, request.settings);
   d.content = std::make_unique<schema::DataSetContent>(*d.loaded.dataSet, request.settings.moments);
   return d;
 }
@@ -112,7 +113,8 @@ py::dict DescriptionForPython(const Request& request) {
   py::dict dimensions;
   for (const schema::Dimension& dim : d.description.dimensions) dimensions[py::str(dim.name)] = dim.length;
   py::set momentNames;
-  for (const schema::Variable& v : schema::MomentVariables(request.settings)) momentNames.add(py::str(v.name));
+  for (const schema::Variable& v : schema::MomentVariables(request.settings))
+    momentNames.add(py::str(v.name));
   py::list variables;
   for (const schema::Variable& v : d.description.variables) {
     py::dict variable;
@@ -123,8 +125,9 @@ py::dict DescriptionForPython(const Request& request) {
     for (const std::string& dim : v.dimensions) dims.append(py::str(dim));
     variable["dimensions"] = py::tuple(dims);
     variable["attributes"] = Attributes(v.attributes);
-    variable["values"] = v.IsCoordinate() ? py::object(NumbersArray(v.values(*d.content), ShapeOf(v, d.description)))
-                                          : py::object(py::none());
+    variable["values"] = v.IsCoordinate()
+                             ? py::object(NumbersArray(v.values(*d.content), ShapeOf(v, d.description)))
+                             : py::object(py::none());
     variables.append(variable);
   }
   py::dict result;

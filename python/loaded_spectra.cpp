@@ -25,7 +25,9 @@ class RefusalMessages : public UserMessages {
   std::string refusal;
 };
 
-const SpectrumDataSet& DataSetOf(const py::object& loaded) { return *loaded.cast<const LoadedSpectra&>().dataSet; }
+const SpectrumDataSet& DataSetOf(const py::object& loaded) {
+  return *loaded.cast<const LoadedSpectra&>().dataSet;
+}
 
 // The records as an array (NSets, NHts, 256) over their own storage, no copy: the array keeps
 // the loaded object, and with it the records, alive. Read-only, since the minimum, the maximum
@@ -72,8 +74,9 @@ void BindLoad(py::module_& m) {
   py::register_exception<LoadError>(m, "LoadError");
   py::register_exception_translator(TranslateSystemError);
 
-  py::class_<LoadedSpectra>(m, "LoadedSpectra",
-                            "A spectrum file loaded as the viewer loads it: its values and what the load found.")
+  py::class_<LoadedSpectra>(
+      m, "LoadedSpectra",
+      "A spectrum file loaded as the viewer loads it: its values and what the load found.")
       .def_property_readonly("spectrum", &SpectrumArray,
                              "The loaded values, float32 (nsets, nhts, 256), read-only, without a copy: "
                              "record r is height ((r-1) mod nhts)+1 of set ((r-1) div nhts)+1.")
@@ -96,7 +99,9 @@ void BindLoad(py::module_& m) {
           "nhts", [](const LoadedSpectra& l) { return l.dataSet->NHts; }, "The heights of each data set.")
       .def_property_readonly(
           "file_name",
-          [](const LoadedSpectra& l) { return py::module_::import("os").attr("fsdecode")(py::bytes(l.dataSet->FileName)); },
+          [](const LoadedSpectra& l) {
+            return py::module_::import("os").attr("fsdecode")(py::bytes(l.dataSet->FileName));
+          },
           "The file's full path.")
       .def("__repr__", [](const py::object& loaded) {
         const SpectrumDataSet& ds = DataSetOf(loaded);

@@ -117,7 +117,8 @@ void BindMoments(py::module_& m) {
           return MomentsOfLoaded(valuesOrLoaded.cast<const LoadedSpectra&>(), options);
         return MomentsOfValues(valuesOrLoaded, options);
       },
-      py::arg("values_or_loaded"), py::arg("averages") = 1, py::arg("min_width") = 3, py::arg("point_step") = 1.0,
+      py::arg("values_or_loaded"), py::arg("averages") = 1, py::arg("min_width") = 3,
+      py::arg("point_step") = 1.0,
       "The spectral moments of every record, as orrimap-cli moments computes them: a dict of arrays "
       "under the names of its columns (noise_level ... flags), shaped as the records (nsets, nhts) "
       "of what orrimap.load returns, or as the values without their last dimension of 256 points. "

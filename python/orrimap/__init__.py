@@ -19,3 +19,6 @@ spectrum file as the data set orrimap-cli convert --to netcdf writes (orrimap.xa
 from orrimap._orrimap import LoadedSpectra, LoadError, __version__, load, moments
 
 __all__ = ["LoadError", "LoadedSpectra", "__version__", "load", "moments"]
+
+# Named where they are used from.
+LoadError.__module__ = LoadedSpectra.__module__ = __name__
