@@ -22,8 +22,9 @@ TEST_PACKAGES=(locales
 # What scripts/test checks the installed desktop files with, and what scripts/package needs.
 CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info)
 PACKAGE_PACKAGES=(dpkg-dev file)
-# The peers the comparisons time orrimap-cli against, and the timer.
-BENCH_PACKAGES=(python3-numpy gnuplot-nox hyperfine)
+# The peers the comparisons time orrimap-cli against, the timer, and what the Python comparison
+# runs on (xarray, Dask).
+BENCH_PACKAGES=(python3-numpy gnuplot-nox hyperfine python3-xarray python3-dask python3-distributed)
 
 say() { printf '==> %s\n' "$*"; }
 
