@@ -23,7 +23,6 @@
 // coordinates.
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -61,7 +60,8 @@ struct Dimension {
 };
 
 // What the variables' values are made from: a loaded data set and the moments of its records,
-// computed once here with the options given.
+// computed once here with the options given (those of the SchemaSettings the schema was
+// described with, so that the values are what its attributes say).
 struct DataSetContent {
   // Throws std::invalid_argument when `ds` holds no loaded data; `ds` must outlive this.
   DataSetContent(const SpectrumDataSet& ds, const MomentOptions& options);
