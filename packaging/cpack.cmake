@@ -20,8 +20,8 @@ if(ORRIMAP_PYTHON_BUILT)
   string(APPEND CPACK_PACKAGE_DESCRIPTION "
 
 The Python module orrimap loads spectrum files into numpy arrays and computes their spectral
-moments; with xarray, xarray.open_dataset(..., engine=\"orrimap\") opens them as data sets, and
-xarray.open_mfdataset spreads a campaign over a Dask cluster.")
+moments; its xarray backend opens them as data sets, lazily, so that xarray.open_mfdataset
+spreads a campaign over a Dask cluster.")
 endif()
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
