@@ -13,6 +13,7 @@ import os
 import sys
 import time
 
+import dask
 import numpy as np
 import xarray as xr
 
@@ -74,10 +75,10 @@ def numpy_profile(files):
     return np.nanmean(snr, axis=(0, 1))
 
 
-def orrimap_profile(files, **compute):
+def orrimap_profile(files):
     campaign = xr.open_mfdataset(files, engine="orrimap", combine="nested", concat_dim="time", parallel=True,
                                  nsets=NSETS, nhts=NHTS)
-    return campaign.snr.mean(("time", "set")).compute(**compute).values
+    return campaign.snr.mean(("time", "set")).compute().values
 
 
 def best(runs, job):
@@ -97,7 +98,9 @@ def main():
           f"{os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
 
     t_numpy, p_numpy = best(runs, lambda: numpy_profile(files))
-    t_ours, p_ours = best(runs, lambda: orrimap_profile(files, scheduler="synchronous"))
+    # The opening and the computing alike on this thread.
+    with dask.config.set(scheduler="synchronous"):
+        t_ours, p_ours = best(runs, lambda: orrimap_profile(files))
     if not np.allclose(p_ours, p_numpy, rtol=1e-9, atol=0):
         print("error: the two mean SNR profiles differ:", p_ours, p_numpy, file=sys.stderr)
         sys.exit(1)
