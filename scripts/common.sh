@@ -9,18 +9,22 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-svg-dev libqcustomplot-dev libqcustomplot2.1-qt6 libpng-dev libnetcdf-dev netcdf-bin
   fonts-liberation fonts-dejavu-core fonts-vlgothic
-  help2man librsvg2-bin gzip)
+  help2man librsvg2-bin gzip
+  pybind11-dev python3-pybind11 python3-dev)
 
 # The one clang-format the tree follows (scripts/format, and scripts/test's check): Debian 12's.
 FORMAT_PACKAGES=(clang-format-14)
 # The locale data scripts/test makes a locale with a decimal comma from (de_DE.UTF-8), for the
-# test that such a locale does not leak into the number formats.
-TEST_PACKAGES=(locales)
+# test that such a locale does not leak into the number formats; what the Python module's tests
+# use (pytest; numpy, xarray, Dask and its distributed scheduler; netCDF4 to read convert's files).
+TEST_PACKAGES=(locales
+  python3-numpy python3-xarray python3-dask python3-distributed python3-netcdf4 python3-pytest)
 # What scripts/test checks the installed desktop files with, and what scripts/package needs.
 CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info)
 PACKAGE_PACKAGES=(dpkg-dev file)
-# The peers the comparisons time orrimap-cli against, and the timer.
-BENCH_PACKAGES=(python3-numpy gnuplot-nox hyperfine)
+# The peers the comparisons time orrimap-cli against, the timer, and what the Python comparison
+# runs on (xarray, Dask).
+BENCH_PACKAGES=(python3-numpy gnuplot-nox hyperfine python3-xarray python3-dask python3-distributed)
 
 say() { printf '==> %s\n' "$*"; }
 
