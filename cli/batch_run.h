@@ -31,8 +31,8 @@ struct BatchSettings {
 // order as soon as the files before it are printed: its output to standard output (or to
 // settings.output), each message to standard error as "FILE: message". A result is freed once
 // printed, and no thread runs more than a few files ahead of the printing, so memory does not
-// grow with the number of files. A failure of `work` that escapes it counts as that file's failure, never stops the
-// others. Returns 0 when every file succeeded, else 1.
+// grow with the number of files. A failure of `work` that escapes it counts as that file's failure, never
+// stops the others. Returns 0 when every file succeeded, else 1.
 int RunBatch(const std::vector<std::string>& files, const BatchSettings& settings, const FileWork& work);
 
 // Runs `task` on the thread that called RunBatch and returns once it is done, passing on what

@@ -63,8 +63,8 @@ std::string JsonFileMembers(std::string_view file) {
 
 // The characters a cell shows: a UTF-8 sequence is one (its continuation bytes are not counted).
 std::size_t ShownWidth(const std::string& cell) {
-  return static_cast<std::size_t>(
-      std::count_if(cell.begin(), cell.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      cell.begin(), cell.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The name of the Doppler shift's and the width's column in the table.

@@ -73,7 +73,8 @@ PrintFile::PrintFile() : stream_(nullptr) {}
 
 PrintFile::~PrintFile() = default;
 
-void PrintFile::Open(const std::string& target, const std::vector<std::string>& inputs, WhenExists whenExists) {
+void PrintFile::Open(const std::string& target, const std::vector<std::string>& inputs,
+                     WhenExists whenExists) {
   if (writer_) throw std::logic_error("PrintFile::Open: open already");
   writer_.emplace(target, inputs, whenExists);
   buffer_ = std::make_unique<Buffer>(writer_->fd(), target);
