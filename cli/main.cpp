@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   cli::AddInfoCommand(app, status);
   cli::AddExportCommand(app, status);
   cli::AddSynthCommand(app, status);
+  cli::AddMomentsCommand(app, status);
   cli::AddRenderCommand(app, status, argc, argv);
   cli::AddConvertCommand(app, status, argc, argv);
   return cli::RunCliApp(app, argc, argv, status);

@@ -49,6 +49,15 @@ ensure_packages() {
   fi
 }
 
+# write_batch_files CLI COUNT: in the current folder, COUNT files of 900 records (50 data sets x
+# 18 heights, with the header block) written by CLI's synth with the seeds 1..COUNT as f1.tl ...,
+# two at a time, then all.txt listing them (sorted as text).
+write_batch_files() {
+  local cli="$1" count="$2"
+  seq 1 "$count" | xargs -P 2 -I{} "$cli" synth --nsets 50 --nhts 18 --header --force --seed {} -o f{}.tl
+  ls f*.tl | LC_ALL=C sort > all.txt
+}
+
 # configure_and_build DIR [cmake options...]
 configure_and_build() {
   local dir="$1"; shift
