@@ -99,14 +99,17 @@ class CliWindowsEqualsLinux : public ::testing::Test {
 
   void Check(const Case& c) {
     SCOPED_TRACE(c.name);
-    const auto argsFor = [&](const char* out) {
+    const auto argsFor = [&](const std::string& out) {
       std::string args = c.args;
       const std::size_t at = args.find("{out}");
       if (at != std::string::npos) args.replace(at, 5, out);
       return args;
     };
-    const Result lin = Run(linux_, argsFor("out-linux"));
-    const Result win = Run(windows_, argsFor("out-windows"));
+    // Each case writes files of its own.
+    const std::string linuxOut = "out-linux-" + std::to_string(++cases_);
+    const std::string windowsOut = "out-windows-" + std::to_string(cases_);
+    const Result lin = Run(linux_, argsFor(linuxOut));
+    const Result win = Run(windows_, argsFor(windowsOut));
     SCOPED_TRACE("linux stderr: " + lin.err + "\nwindows stderr: " + win.err);
     EXPECT_EQ(win.status, lin.status);
     EXPECT_EQ(SameFolder(win.err), SameFolder(lin.err));
@@ -128,18 +131,22 @@ class CliWindowsEqualsLinux : public ::testing::Test {
       }
       case Compare::OutputFile:
         EXPECT_EQ(win.out, lin.out);
-        ASSERT_TRUE(std::filesystem::exists(dir_ / "out-linux"));
-        EXPECT_EQ(ReadText(dir_ / "out-windows"), ReadText(dir_ / "out-linux"));
+        ASSERT_TRUE(std::filesystem::exists(dir_ / linuxOut));
+        EXPECT_EQ(ReadText(dir_ / windowsOut), ReadText(dir_ / linuxOut));
         break;
     }
   }
 
-  // Whether this system's CLI has the command (one added later is checked once it is there).
-  bool Knows(const std::string& command) { return Run(linux_, command + " --help").status == 0; }
+  // Whether this system's CLI has the command (one added later is checked once it is there): its
+  // --help lists it.
+  bool Knows(const std::string& command) {
+    return Run(linux_, "--help").out.find("\n  " + command + " ") != std::string::npos;
+  }
 
   TempDir dir_{"orrimap-windows-cli"};
   std::string windows_;
   std::string linux_;
+  int cases_ = 0;
 };
 
 TEST_F(CliWindowsEqualsLinux, OutputsFilesAndRefusals) {
@@ -166,6 +173,16 @@ TEST_F(CliWindowsEqualsLinux, OutputsFilesAndRefusals) {
   };
   for (const Case& c : cases) Check(c);
   EXPECT_EQ(ReadText(dir_ / "exists.asc"), "kept");
+}
+
+// No NetCDF library is to be had for Windows: convert says so and writes nothing.
+TEST_F(CliWindowsEqualsLinux, ConvertToNetcdfIsRefusedOnWindows) {
+  const Result win = Run(windows_, "convert a.tl --nsets 5 --nhts 6 --to netcdf -o a.nc");
+  EXPECT_EQ(win.status, 1);
+  EXPECT_EQ(win.err,
+            "Error: this orrimap-cli was built without the NetCDF library: convert --to netcdf is not "
+            "available; nothing written\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "a.nc"));
 }
 
 TEST_F(CliWindowsEqualsLinux, MomentsRows) {
