@@ -22,6 +22,9 @@ TEST_PACKAGES=(locales
 # What scripts/test checks the installed desktop files with, and what scripts/package needs.
 CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info)
 PACKAGE_PACKAGES=(dpkg-dev file)
+# The Windows build (scripts/windows): the cross compiler with POSIX threads, Wine to run its
+# programs, and GoogleTest's sources to build for Windows (googletest, already among the above).
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest)
 # The peers the comparisons time orrimap-cli against, the timer, and what the Python comparison
 # runs on (xarray, Dask).
 BENCH_PACKAGES=(python3-numpy gnuplot-nox hyperfine python3-xarray python3-dask python3-distributed)
