@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/platform.h"
+
 namespace orrimap {
 
 namespace {
@@ -63,8 +65,9 @@ std::string InFolder(std::string_view folder, std::string_view name) {
 
 std::string FullPath(const std::string& name) {
   std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(name, ec);
-  return (ec ? std::filesystem::path(name) : full).lexically_normal().string();
+  const std::filesystem::path given = platform::PathOf(name);
+  const std::filesystem::path full = std::filesystem::absolute(given, ec);
+  return platform::TextOf((ec ? given : full).lexically_normal());
 }
 
 }  // namespace orrimap

@@ -9,7 +9,8 @@
 //   out.Commit();                          // flush, fsync, close, check, permissions, rename
 //
 // Names are bytes: nothing here converts, completes or makes a name absolute, so a name that is
-// not UTF-8, or a relative one inside a folder deeper than PATH_MAX, works as given. POSIX only.
+// not UTF-8, or a relative one inside a folder deeper than PATH_MAX, works as given. The system
+// calls are base/platform.h's.
 #include <cstddef>
 #include <stdexcept>
 #include <string>

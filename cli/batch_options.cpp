@@ -1,10 +1,8 @@
 #include "cli/batch_options.h"
 
-#include <sched.h>
-
 #include <iostream>
-#include <thread>
 
+#include "base/platform.h"
 #include "cli/file_list.h"
 #include "cli/progress_line.h"
 
@@ -46,19 +44,9 @@ std::vector<std::string> BatchFiles(const BatchOptions& o) {
   return files;
 }
 
-namespace {
-// The cores this process may run on: on a cluster's node, those the scheduler gave the task
-// rather than all the machine's.
-int UsableCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-}  // namespace
-
 BatchSettings BatchSettingsOf(const BatchOptions& o) {
   BatchSettings settings;
-  settings.jobs = o.jobs > 0 ? o.jobs : UsableCores();
+  settings.jobs = o.jobs > 0 ? o.jobs : platform::UsableCores();
   settings.progress = !o.quiet && StandardErrorIsATerminal();
   return settings;
 }

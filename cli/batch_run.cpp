@@ -51,13 +51,16 @@ FileResult RunGuarded(const FileWork& work, const std::string& file, std::size_t
 class Printer {
  public:
   Printer(const std::vector<std::string>& files, const BatchSettings& settings)
-      : files_(files), progress_(files.size(), settings.progress) {}
+      : files_(files),
+        progress_(files.size(), settings.progress),
+        out_(settings.output ? *settings.output : std::cout),
+        outputOnTerminal_(!settings.output && StandardOutputIsATerminal()) {}
 
   void Print(std::size_t index, const FileResult& result) {
     if (result.status != kExitOk) failed_ = true;
     // The line gives way to whatever else reaches the terminal.
     if (!result.messages.empty() || (!result.out.empty() && outputOnTerminal_)) progress_.Clear();
-    if (!result.out.empty()) std::cout << result.out << std::flush;
+    if (!result.out.empty()) out_ << result.out << std::flush;
     for (const std::string& line : result.messages) std::cerr << files_[index] << ": " << line << '\n';
     std::cerr.flush();
     progress_.Update(index + 1);
@@ -67,7 +70,8 @@ class Printer {
  private:
   const std::vector<std::string>& files_;
   ProgressLine progress_;
-  const bool outputOnTerminal_ = StandardOutputIsATerminal();
+  std::ostream& out_;
+  const bool outputOnTerminal_;
   bool failed_ = false;
 };
 

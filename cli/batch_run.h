@@ -22,16 +22,17 @@ struct FileResult {
 using FileWork = std::function<FileResult(const std::string& file, std::size_t index)>;
 
 struct BatchSettings {
-  int jobs = 1;           // threads working on files at once
-  bool progress = false;  // the progress line on standard error (a terminal's)
+  int jobs = 1;                    // threads working on files at once
+  bool progress = false;           // the progress line on standard error (a terminal's)
+  std::ostream* output = nullptr;  // where the files' output is printed; standard output when null
 };
 
 // Runs `work` for every file, `settings.jobs` at a time, and prints each result in the files'
-// order as soon as the files before it are printed: its output to standard output, each
-// message to standard error as "FILE: message". A result is freed once printed, and no thread
-// runs more than a few files ahead of the printing, so memory does not grow with the number
-// of files. A failure of `work` that escapes it counts as that file's failure, never stops the
-// others. Returns 0 when every file succeeded, else 1.
+// order as soon as the files before it are printed: its output to standard output (or to
+// settings.output), each message to standard error as "FILE: message". A result is freed once
+// printed, and no thread runs more than a few files ahead of the printing, so memory does not
+// grow with the number of files. A failure of `work` that escapes it counts as that file's failure, never
+// stops the others. Returns 0 when every file succeeded, else 1.
 int RunBatch(const std::vector<std::string>& files, const BatchSettings& settings, const FileWork& work);
 
 // Runs `task` on the thread that called RunBatch and returns once it is done, passing on what

@@ -9,6 +9,7 @@ namespace orrimap::cli {
 void AddInfoCommand(CLI::App& app, int& status);
 void AddExportCommand(CLI::App& app, int& status);
 void AddSynthCommand(CLI::App& app, int& status);
+void AddMomentsCommand(CLI::App& app, int& status);
 // render's options are checked here; the drawing itself is done by the helper executable
 // orrimap-render, which this process becomes (with the same command line) once they pass.
 void AddRenderCommand(CLI::App& app, int& status, int argc, char** argv);

@@ -3,6 +3,7 @@
 // library (and the HDF5 and network libraries it brings), so that the other commands start
 // without loading them.
 #include <memory>
+#include <stdexcept>
 
 #include "cli/commands.h"
 #include "cli/convert_options.h"
@@ -15,7 +16,16 @@ void AddConvertCommand(CLI::App& app, int& status, int argc, char** argv) {
   CLI::App* cmd = AddConvertOptions(app, *o);
   cmd->callback([o, &status, argc, argv] {
     CheckConvertOptions(*o);
+#ifdef ORRIMAP_WITHOUT_NETCDF
+    // The Windows build: no NetCDF library is to be had for it.
+    static_cast<void>(argc);
+    static_cast<void>(argv);
+    throw std::runtime_error(
+        "this orrimap-cli was built without the NetCDF library: convert --to netcdf "
+        "is not available; nothing written");
+#else
     status = ExecHelper("orrimap-convert", "NetCDF writer", argc, argv);
+#endif
   });
 }
 

@@ -8,10 +8,12 @@ CLI::App* AddConvertOptions(CLI::App& app, ConvertOptions& o) {
       "Load spectrum files as the viewer's Load/Disp does and write each as NetCDF-4 for Python\n"
       "(xarray, netCDF4) and the NetCDF tools: variable spectrum(set, height, point) holding the\n"
       "loaded 32-bit values, coordinates set and height (from 1) and point (the map's frequency,\n"
-      "-127..128), and what the load found as attributes. Without -o each output lies beside its\n"
-      "file, under its name with .nc; an existing output is refused unless --force.");
+      "-127..128), the spectral moments of each record on (set, height), and what the load found\n"
+      "and the moments' settings as attributes. Without -o each output lies beside its file,\n"
+      "under its name with .nc; an existing output is refused unless --force.");
   AddBatchOptions(*cmd, o.batch);
   AddDimensionOptions(*cmd, o.dims);
+  AddMomentOptions(*cmd, o.moments);
   cmd->add_option("--to", o.to, "Format to write: netcdf")->required()->check(CLI::IsMember({"netcdf"}));
   cmd->add_option("-o,--output", o.out,
                   "NetCDF file to write for one FILE; the folder of the outputs with several files,\n"

@@ -6,12 +6,14 @@
 
 #include "cli/batch_options.h"
 #include "cli/dimension_options.h"
+#include "cli/moment_options.h"
 
 namespace orrimap::cli {
 
 struct ConvertOptions {
   BatchOptions batch;
   Dimensions dims;
+  MomentSettings moments;
   std::string to;
   std::string out;  // empty: each output beside its file
   bool force = false;

@@ -14,8 +14,9 @@ namespace {
 int RunOneFile(const BatchOptions& batch, const FileCommand& command) {
   const WorkOnFile& work = command.single ? command.single : command.work;
   return RunReportingFailures([&] {
-    const int status =
-        work(batch.files.front(), command.outputName ? *command.out : std::string(), std::cout);
+    if (command.filesKnown) command.filesKnown(batch.files);
+    const int status = work(batch.files.front(), command.outputName ? *command.out : std::string(),
+                            command.print ? *command.print : std::cout);
     FlushStandardOutput();
     return status;
   });
@@ -41,8 +42,11 @@ FolderOutputs PlanOutputs(const BatchOptions& batch, const FileCommand& command)
 
 int RunEachFile(const BatchOptions& batch, const FileCommand& command) {
   const FolderOutputs plan = PlanOutputs(batch, command);
+  if (command.filesKnown) command.filesKnown(plan.files);
+  BatchSettings settings = BatchSettingsOf(batch);
+  settings.output = command.print;
   const auto run = [&] {
-    return RunBatch(plan.files, BatchSettingsOf(batch), [&](const std::string& file, std::size_t index) {
+    return RunBatch(plan.files, settings, [&](const std::string& file, std::size_t index) {
       FileResult result =
           CaptureFileWork([&](std::ostream& out) { return command.work(file, plan.outputs[index], out); });
       if (command.finish) command.finish(result, file, index);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/batch_options.h"
 #include "cli/batch_run.h"
@@ -34,6 +35,12 @@ struct FileCommand {
   // Optional: runs the batch it is given once the outputs are planned (to start what every file
   // needs once, around it).
   std::function<int(const std::function<int()>& batch)> aroundBatch;
+  // Optional: told every file to be worked on, once they are known and before any is read (to
+  // refuse an output of the whole command that is one of them).
+  std::function<void(const std::vector<std::string>& files)> filesKnown;
+  // Optional: where what the files print to `stream` goes, in the files' order, instead of
+  // standard output (one file of every file's output).
+  std::ostream* print = nullptr;
 };
 
 // Whether a command that writes files runs on one file: one FILE, neither --files-from nor

@@ -6,6 +6,8 @@
 #include <regex>
 #include <system_error>
 
+#include "base/platform.h"
+
 namespace orrimap::cli {
 
 std::vector<std::string> ReadFileList(std::istream& in) {
@@ -27,7 +29,7 @@ std::vector<std::string> ReadFileList(const std::string& name, std::istream& sta
                               "Cannot read the list of files from standard input");
     return names;
   }
-  std::ifstream in(name, std::ios::binary);
+  std::ifstream in(platform::PathOf(name), std::ios::binary);
   if (!in)
     throw std::system_error(errno, std::generic_category(), "Cannot open the list of files \"" + name + "\"");
   names = ReadFileList(in);

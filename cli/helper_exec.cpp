@@ -1,26 +1,24 @@
 #include "cli/helper_exec.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "base/platform.h"
 #include "cli/cli_messages.h"
 
 namespace orrimap::cli {
 namespace {
 
 std::vector<std::filesystem::path> HelperCandidates(const char* name) {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  const std::filesystem::path dir = self.parent_path();
-  return {dir / name, dir.parent_path() / "libexec" / "orrimap" / name};
+  const std::string self = platform::RunningExecutable();
+  if (self.empty()) return {};
+  const std::filesystem::path dir = platform::PathOf(self).parent_path();
+  const std::string file = std::string(name) + platform::kProgramSuffix;
+  return {dir / file, dir.parent_path() / "libexec" / "orrimap" / file};
 }
 
 }  // namespace
@@ -31,12 +29,12 @@ int ExecHelper(const char* name, const char* what, int argc, char** argv) {
   int error = ENOENT;
   std::string tried;
   for (const std::filesystem::path& candidate : HelperCandidates(name)) {
-    std::vector<char*> args(argv, argv + argc);
-    std::string program = candidate.string();
-    args[0] = program.data();
-    args.push_back(nullptr);
-    ::execv(program.c_str(), args.data());
-    error = errno;
+    std::vector<std::string> args(argv, argv + argc);
+    std::string program = platform::TextOf(candidate);
+    args[0] = program;
+    int status = 0;
+    error = platform::RunProgram(program, args, status);
+    if (error == 0) return status;
     if (tried.empty()) tried = program;
     if (error != ENOENT) {
       tried = program;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "base/file_names.h"
 #include "cli/batch_options.h"
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
@@ -76,17 +75,6 @@ int RunInfo(const std::string& file, const InfoOptions& options, std::ostream& o
   else
     PrintText(ds, negatives, out);
   return kExitOk;
-}
-
-// A failed file's line of JSON: its full path, as a loaded file's object names it, and its
-// messages, so that a script reading the lines sees every file.
-std::string JsonErrorLine(const std::string& file, const std::vector<std::string>& messages) {
-  nlohmann::ordered_json out;
-  PutFileName(out, "file", FullPath(file));
-  // The messages name the file too: as text, with U+FFFD for the stray bytes of such a name.
-  nlohmann::ordered_json& error = out["error"] = nlohmann::ordered_json::array();
-  for (const std::string& message : messages) error.push_back(Utf8WithReplacements(message));
-  return out.dump() + '\n';
 }
 
 int RunInfoOnFiles(const InfoOptions& options) {

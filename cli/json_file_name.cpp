@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/file_names.h"
+
 namespace orrimap::cli {
 
 namespace {
@@ -86,6 +88,15 @@ void PutFileName(nlohmann::ordered_json& out, const std::string& key, const std:
   }
   out[key] = Utf8WithReplacements(name);
   out[key + "Base64"] = Base64(name);
+}
+
+std::string JsonErrorLine(const std::string& file, const std::vector<std::string>& messages) {
+  nlohmann::ordered_json out;
+  PutFileName(out, "file", FullPath(file));
+  // The messages name the file too: as text, with U+FFFD for the stray bytes of such a name.
+  nlohmann::ordered_json& error = out["error"] = nlohmann::ordered_json::array();
+  for (const std::string& message : messages) error.push_back(Utf8WithReplacements(message));
+  return out.dump() + '\n';
 }
 
 }  // namespace orrimap::cli

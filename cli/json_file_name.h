@@ -10,10 +10,16 @@
 // Scripts therefore take `key`Base64 when present and `key` otherwise.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace orrimap::cli {
 
 void PutFileName(nlohmann::ordered_json& out, const std::string& key, const std::string& name);
+
+// A failed file's line of JSON (ending in "\n"): key `file`, its full path as a loaded file's
+// object names it, and key `error`, its messages, so that a script reading the lines of many
+// files sees every file.
+std::string JsonErrorLine(const std::string& file, const std::vector<std::string>& messages);
 
 // Whether the bytes are valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(const std::string& bytes);

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "base/file_names.h"
+#include "base/platform.h"
 
 namespace orrimap::cli {
 
@@ -43,7 +44,7 @@ FolderOutputs PlanFolderOutputs(const BatchOptions& options, const std::string& 
   plan.files = BatchFiles(options);
   plan.outputs = OutputsInFolder(plan.files, folder, nameOf);
   CheckOutputsDistinct(plan.files, plan.outputs);
-  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(platform::PathOf(folder));
   return plan;
 }
 

@@ -1,10 +1,10 @@
 #include "cli/progress_line.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+
+#include "base/platform.h"
 
 namespace orrimap::cli {
 namespace {
@@ -49,8 +49,13 @@ void ProgressLine::Update(std::size_t done) {
   if (!shown_) return;
   const Clock::time_point now = Clock::now();
   if (drawn_ && done < total_ && now - lastDrawn_ < kRedrawInterval) return;
-  // Back to the line's start, the text, then the rest of the old line erased.
-  std::cerr << '\r' << ProgressText(done, total_, now - start_) << "\x1b[K" << std::flush;
+  // Back to the line's start, the text, then the rest of the old line erased. A line wider than
+  // the terminal would wrap, and the return would then go back to its last row only.
+  std::string text = ProgressText(done, total_, now - start_);
+  const int columns = platform::TerminalColumns(platform::kStandardError);
+  if (columns > 1 && text.size() >= static_cast<std::size_t>(columns))
+    text.resize(static_cast<std::size_t>(columns - 1));
+  std::cerr << '\r' << text << "\x1b[K" << std::flush;
   drawn_ = true;
   lastDrawn_ = now;
 }
@@ -61,8 +66,8 @@ void ProgressLine::Clear() {
   drawn_ = false;
 }
 
-bool StandardErrorIsATerminal() { return ::isatty(STDERR_FILENO) == 1; }
+bool StandardErrorIsATerminal() { return platform::IsTerminal(platform::kStandardError); }
 
-bool StandardOutputIsATerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+bool StandardOutputIsATerminal() { return platform::IsTerminal(platform::kStandardOutput); }
 
 }  // namespace orrimap::cli

@@ -1,12 +1,11 @@
 #include "data/spectrum_dataset.h"
 
-#include <sys/mman.h>
-
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <utility>
 
+#include "base/platform.h"
 #include "base/user_messages.h"
 
 namespace orrimap {
@@ -24,7 +23,7 @@ struct SparePages {
   bool closed = false;  // the thread is ending: pages given back go straight to the system
 
   void Drop() {
-    if (pages != nullptr) ::munmap(pages, bytes);
+    if (pages != nullptr) platform::GiveBackPages(pages, bytes);
     pages = nullptr;
   }
 };
@@ -49,9 +48,8 @@ void* TakePages(std::size_t bytes, std::size_t& held) {
     return pages;
   }
   // Zeroed and mapped in by the system in one step: a load touches every byte at once.
-  void* pages =
-      ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  if (pages == MAP_FAILED) throw std::bad_alloc();
+  void* pages = platform::TakeZeroedPages(bytes);
+  if (pages == nullptr) throw std::bad_alloc();
   held = bytes;
   return pages;
 }
@@ -90,7 +88,7 @@ bool SpectrumDataSet::AllocateRecords(int nsets, int nhts, UserMessages& message
 void RecordPagesRelease::operator()(SpectrumRecord* records) const {
   if (records == nullptr) return;
   if (spare.closed) {
-    ::munmap(records, bytes);
+    platform::GiveBackPages(records, bytes);
     return;
   }
   [[maybe_unused]] const SparePagesCloser& registered = closer;

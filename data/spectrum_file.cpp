@@ -1,16 +1,11 @@
 #include "data/spectrum_file.h"
 
-#include <fcntl.h>
-#include <limits.h>
-#include <sys/stat.h>
-#include <sys/uio.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <span>
 #include <system_error>
 
+#include "base/platform.h"
 #include "data/spectrum_dataset.h"
 
 namespace orrimap {
@@ -35,42 +30,38 @@ bool HoldsRecords(std::uint64_t size, std::uint64_t count) {
 }
 
 void FileHandle::Close() {
-  if (fd_ >= 0) ::close(fd_);  // read-only: nothing can be lost by a failing close
+  if (fd_ >= 0) platform::Close(fd_);  // read-only: nothing can be lost by a failing close
   fd_ = -1;
 }
 
 bool FileExists(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
-  if (errno == ENOENT || errno == ENOTDIR) return false;
-  throw SystemError(errno, "Cannot examine the spectrum file", path);
+  platform::FileFacts facts;
+  if (const int error = platform::Examine(path, facts))
+    throw SystemError(error, "Cannot examine the spectrum file", path);
+  return facts.kind != platform::FileKind::Missing && facts.kind != platform::FileKind::Folder;
 }
 
 FileHandle OpenShared(const std::string& path) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw SystemError(errno, "Cannot open the spectrum file", path);
+  int fd = -1;
+  if (const int error = platform::OpenForReading(path, fd))
+    throw SystemError(error, "Cannot open the spectrum file", path);
   return FileHandle(fd);
 }
 
 std::uint64_t FileSize(const FileHandle& file, const std::string& path) {
-  struct stat st {};
-  if (::fstat(file.fd(), &st) != 0)
-    throw SystemError(errno, "Cannot take the size of the spectrum file", path);
-  return st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  platform::FileFacts facts;
+  if (const int error = platform::ExamineOpen(file.fd(), facts))
+    throw SystemError(error, "Cannot take the size of the spectrum file", path);
+  return facts.size;
 }
 
 std::size_t ReadBlock(const FileHandle& file, void* target, std::size_t size, const std::string& path) {
   auto* out = static_cast<unsigned char*>(target);
   std::size_t got = 0;
   while (got < size) {
-    ssize_t n = ::read(file.fd(), out + got, size - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw SystemError(errno, "Cannot read the spectrum file", path);
-    }
+    int error = 0;
+    const long long n = platform::ReadSome(file.fd(), out + got, size - got, error);
+    if (n < 0) throw SystemError(error, "Cannot read the spectrum file", path);
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -78,31 +69,15 @@ std::size_t ReadBlock(const FileHandle& file, void* target, std::size_t size, co
 }
 
 int ReadRecords(const FileHandle& file, SpectrumDataSet& ds, const std::string& path) {
-  std::array<iovec, kMaxRecords> segments;
+  std::array<platform::Segment, kMaxRecords> segments;
   const int count = ds.NRec;
   for (int r = 1; r <= count; ++r)
     segments[static_cast<std::size_t>(r - 1)] = {ds.Record(r).data(), kRecordBytes};
-  int next = 0;  // first segment not yet filled
-  while (next < count) {
-    const int batch = std::min(count - next, IOV_MAX);
-    ssize_t n = ::readv(file.fd(), &segments[static_cast<std::size_t>(next)], batch);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw SystemError(errno, "Cannot read the spectrum file", path);
-    }
-    if (n == 0) break;
-    // Skip the segments filled; a segment filled in part goes on where it stopped.
-    auto left = static_cast<std::size_t>(n);
-    while (left > 0) {
-      iovec& seg = segments[static_cast<std::size_t>(next)];
-      const std::size_t used = std::min(left, seg.iov_len);
-      seg.iov_base = static_cast<unsigned char*>(seg.iov_base) + used;
-      seg.iov_len -= used;
-      left -= used;
-      if (seg.iov_len == 0) ++next;
-    }
-  }
-  return next;
+  int error = 0;
+  const int filled =
+      platform::ReadSegments(file.fd(), std::span(segments).first(static_cast<std::size_t>(count)), error);
+  if (filled < 0) throw SystemError(error, "Cannot read the spectrum file", path);
+  return filled;
 }
 
 }  // namespace orrimap

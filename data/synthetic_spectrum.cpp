@@ -1,13 +1,5 @@
 #include "data/synthetic_spectrum.h"
 
-// The bytes must not depend on the compiler's choice to fuse a multiply and an add into one
-// instruction (which rounds once instead of twice), so contraction is off in this file.
-#if defined(__clang__)
-#pragma STDC FP_CONTRACT OFF
-#elif defined(__GNUC__)
-#pragma GCC optimize("fp-contract=off")
-#endif
-
 #include <limits>
 #include <stdexcept>
 

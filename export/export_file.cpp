@@ -1,11 +1,10 @@
 // The export command: the checks, the overwrite question, then the file.
 #include "export/export_file.h"
 
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
+#include "base/platform.h"
 #include "base/safe_file.h"
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
@@ -54,7 +53,7 @@ void ExportAsciiToStdout(const SpectrumDataSet& ds, const TSaveOptions& options)
   const RecordRange range = GetRecordRange(options, ds.NHts, ds.NRec);
   const long double divisor = Divisor(options, ds.MinVal, ds.MaxVal);
   CheckDivisor(options, divisor);
-  FileTextSink out(STDOUT_FILENO, "standard output");
+  FileTextSink out(platform::kStandardOutput, "standard output");
   WriteExport(out, ds, range, divisor, options);
   out.Flush();
 }

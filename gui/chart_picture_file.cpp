@@ -1,7 +1,6 @@
 #include "gui/chart_picture_file.h"
 
 #include <qcustomplot.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -12,6 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "base/platform.h"
 #include "base/safe_file.h"
 #include "gui/chart_pictures.h"
 #include "gui/descriptor_device.h"
@@ -20,13 +20,6 @@
 namespace orrimap {
 
 namespace {
-
-std::string ReadAt(int fd, off_t offset, std::size_t size) {
-  std::string bytes(size, '\0');
-  const ssize_t n = ::pread(fd, bytes.data(), size, offset);
-  bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  return bytes;
-}
 
 // How each kind of picture begins and ends once written whole (an SVG and a PDF may have a
 // line break or two after their last word).
@@ -46,10 +39,12 @@ WholeMarks MarksOf(PictureKind kind) {
 
 void CheckPictureIsWhole(int fd, PictureKind kind, const std::string& name) {
   const WholeMarks marks = MarksOf(kind);
-  const off_t end = ::lseek(fd, 0, SEEK_END);
+  platform::FileFacts facts;
+  platform::ExamineOpen(fd, facts);  // a size not to be had reads as 0: the marks are then missing
+  const std::uint64_t end = facts.size;
   const std::size_t tailSize = marks.tail.size() + 2;
-  const std::string head = ReadAt(fd, 0, marks.head.size());
-  const std::string tail = ReadAt(fd, std::max<off_t>(0, end - static_cast<off_t>(tailSize)), tailSize);
+  const std::string head = platform::ReadAt(fd, 0, marks.head.size());
+  const std::string tail = platform::ReadAt(fd, end > tailSize ? end - tailSize : 0, tailSize);
   if (head != marks.head || tail.find(marks.tail) == std::string::npos)
     throw std::runtime_error(CannotWrite(name) + ": the " + std::string(marks.name) +
                              " written is incomplete");

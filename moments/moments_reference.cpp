@@ -1,18 +1,12 @@
 // The moments as they are defined, one step after another, with nothing done for speed: the
 // form ComputeRecordMoments is held to. Each sum runs over the same numbers in the same order
 // as there, so that the two agree bit for bit.
-#include "moments/spectral_moments.h"
-
-#if defined(__clang__)
-#pragma STDC FP_CONTRACT OFF
-#elif defined(__GNUC__)
-#pragma GCC optimize("fp-contract=off")
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "moments/spectral_moments.h"
 
 namespace orrimap {
 

@@ -1,12 +1,5 @@
 #include "moments/spectral_moments.h"
 
-// The reference must get the same bits: no fusing of a multiply and an add into one rounding.
-#if defined(__clang__)
-#pragma STDC FP_CONTRACT OFF
-#elif defined(__GNUC__)
-#pragma GCC optimize("fp-contract=off")
-#endif
-
 #include <cmath>
 #include <limits>
 #include <stdexcept>

@@ -2,20 +2,38 @@
 
 #include <netcdf.h>
 
-#include <array>
-#include <ctime>
 #include <mutex>
-#include <numeric>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
-#include "base/file_names.h"
 #include "data/spectrum_dataset.h"
-#include "data/spectrum_record.h"
 
 namespace orrimap {
 namespace {
 
+using schema::Attribute;
+using schema::Numbers;
+using schema::ValueType;
+using schema::Variable;
+
 std::mutex libraryTurn;
+
+nc_type NetcdfType(ValueType type) {
+  switch (type) {
+    case ValueType::kUInt8:
+      return NC_UBYTE;
+    case ValueType::kInt32:
+      return NC_INT;
+    case ValueType::kFloat32:
+      return NC_FLOAT;
+    case ValueType::kFloat64:
+      return NC_DOUBLE;
+  }
+  throw std::logic_error("a value type without a NetCDF type");
+}
 
 class NetcdfWriter {
  public:
@@ -32,25 +50,61 @@ class NetcdfWriter {
     if (status != NC_NOERR)
       throw NetcdfError("Cannot write \"" + path_ + "\": " + what + ": " + nc_strerror(status));
   }
-  int Dimension(const char* name, std::size_t length) {
+  int Dimension(const std::string& name, std::size_t length) {
     int id;
-    Check(nc_def_dim(ncid_, name, length, &id), "define a dimension");
+    Check(nc_def_dim(ncid_, name.c_str(), length, &id), "define a dimension");
     return id;
   }
-  int Variable(const char* name, nc_type type, std::vector<int> dims) {
+  int DimensionId(const std::string& name) const {
     int id;
-    Check(nc_def_var(ncid_, name, type, static_cast<int>(dims.size()), dims.data(), &id),
+    Check(nc_inq_dimid(ncid_, name.c_str(), &id), "define a variable");
+    return id;
+  }
+  // Defines `v` with its attributes. Without a fill value every value is written, so the
+  // library's fill is turned off: no written value can be read as missing.
+  int Define(const Variable& v) {
+    std::vector<int> dims;
+    for (const std::string& d : v.dimensions) dims.push_back(DimensionId(d));
+    int id;
+    Check(nc_def_var(ncid_, v.name.c_str(), NetcdfType(v.type), static_cast<int>(dims.size()), dims.data(),
+                     &id),
           "define a variable");
+    for (const Attribute& a : v.attributes) Put(id, a);
+    if (!v.FindAttribute("_FillValue"))
+      Check(nc_def_var_fill(ncid_, id, NC_NOFILL, nullptr), "define a variable");
     return id;
   }
-  void Text(int var, const char* name, const std::string& value) {
-    Check(nc_put_att_text(ncid_, var, name, value.size(), value.c_str()), "write an attribute");
+  void Put(int var, const Attribute& a) {
+    const char* name = a.name.c_str();
+    const int status = std::visit(
+        [&](const auto& value) {
+          using T = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<T, std::string>) {
+            return nc_put_att_text(ncid_, var, name, value.size(), value.c_str());
+          } else {
+            return std::visit([&](const auto& numbers) { return PutNumbers(var, name, numbers); }, value);
+          }
+        },
+        a.value);
+    Check(status, "write an attribute");
   }
-  void Float(int var, const char* name, float value) {
-    Check(nc_put_att_float(ncid_, var, name, NC_FLOAT, 1, &value), "write an attribute");
-  }
-  void Int(int var, const char* name, int value) {
-    Check(nc_put_att_int(ncid_, var, name, NC_INT, 1, &value), "write an attribute");
+  void Write(int var, const Numbers& values) {
+    const int status = std::visit(
+        [&](const auto& v) {
+          using T = typename std::decay_t<decltype(v)>::value_type;
+          if constexpr (std::is_same_v<T, std::uint8_t>) {
+            return nc_put_var_uchar(ncid_, var, v.data());
+          } else if constexpr (std::is_same_v<T, std::int32_t>) {
+            return nc_put_var_int(ncid_, var, v.data());
+          } else if constexpr (std::is_same_v<T, float>) {
+            return nc_put_var_float(ncid_, var, v.data());
+          } else {
+            static_assert(std::is_same_v<T, double>);
+            return nc_put_var_double(ncid_, var, v.data());
+          }
+        },
+        values);
+    Check(status, "write a variable");
   }
   int Id() const { return ncid_; }
   void Close() {
@@ -60,68 +114,49 @@ class NetcdfWriter {
   }
 
  private:
+  int PutNumbers(int var, const char* name, const std::vector<std::uint8_t>& v) {
+    return nc_put_att_uchar(ncid_, var, name, NC_UBYTE, v.size(), v.data());
+  }
+  int PutNumbers(int var, const char* name, const std::vector<std::int32_t>& v) {
+    return nc_put_att_int(ncid_, var, name, NC_INT, v.size(), v.data());
+  }
+  int PutNumbers(int var, const char* name, const std::vector<float>& v) {
+    return nc_put_att_float(ncid_, var, name, NC_FLOAT, v.size(), v.data());
+  }
+  int PutNumbers(int var, const char* name, const std::vector<double>& v) {
+    return nc_put_att_double(ncid_, var, name, NC_DOUBLE, v.size(), v.data());
+  }
+
   std::string path_;
   int ncid_ = -1;
 };
 
 }  // namespace
 
-void WriteNetcdf(const SpectrumDataSet& ds, const std::string& path, const NetcdfProvenance& provenance) {
+void WriteNetcdf(const SpectrumDataSet& ds, const std::string& path, const Provenance& provenance,
+                 const schema::SchemaSettings& settings) {
+  const schema::DataSetSchema description = schema::DescribeDataSet(ds, provenance, settings);
+  const schema::DataSetContent content(ds, settings.moments);
   const std::lock_guard turn(libraryTurn);
   NetcdfWriter nc(path);
-  const int setDim = nc.Dimension("set", ds.NSets);
-  const int heightDim = nc.Dimension("height", ds.NHts);
-  const int pointDim = nc.Dimension("point", kPointsPerRecord);
-
-  const int setVar = nc.Variable("set", NC_INT, {setDim});
-  nc.Text(setVar, "long_name", "data set");
-  const int heightVar = nc.Variable("height", NC_INT, {heightDim});
-  nc.Text(heightVar, "long_name", "height within the data set");
-  const int pointVar = nc.Variable("point", NC_FLOAT, {pointDim});
-  nc.Text(pointVar, "long_name", "frequency");
-  const int spectrumVar = nc.Variable("spectrum", NC_FLOAT, {setDim, heightDim, pointDim});
-  nc.Text(spectrumVar, "long_name", "spectrum");
-  // Every value is written: no fill value, so no loaded value can be taken for a missing one.
-  nc.Check(nc_def_var_fill(nc.Id(), spectrumVar, NC_NOFILL, nullptr), "define a variable");
-
-  const std::string name(LastPartOf(ds.FileName));
-  nc.Text(NC_GLOBAL, "Conventions", "CF-1.8");
-  nc.Text(NC_GLOBAL, "title", "Spectra of " + name);
-  nc.Text(NC_GLOBAL, "history", provenance.time + " " + provenance.program + " convert " + ds.FileName);
-  nc.Text(NC_GLOBAL, "source",
-          "spectrum file " + name + ", " + std::to_string(ds.NRec) + " records of " +
-              std::to_string(kPointsPerRecord) + " points read by " + provenance.program);
-  nc.Text(NC_GLOBAL, "source_file", ds.FileName);
-  nc.Int(NC_GLOBAL, "NSETS", ds.NSets);
-  nc.Int(NC_GLOBAL, "NHTS", ds.NHts);
-  nc.Float(NC_GLOBAL, "minimum", ds.MinVal);
-  nc.Float(NC_GLOBAL, "maximum", ds.MaxVal);
-  if (ds.SecondMinVal != kNoSecondMin) nc.Float(NC_GLOBAL, "second_lowest", ds.SecondMinVal);
+  for (const schema::Dimension& d : description.dimensions) nc.Dimension(d.name, d.length);
+  std::vector<int> ids;
+  for (const Variable& v : description.variables) ids.push_back(nc.Define(v));
+  for (const Attribute& a : description.attributes) nc.Put(NC_GLOBAL, a);
   nc.Check(nc_enddef(nc.Id()), "end the definitions");
-
-  std::vector<int> sets(ds.NSets);
-  std::iota(sets.begin(), sets.end(), 1);
-  nc.Check(nc_put_var_int(nc.Id(), setVar, sets.data()), "write the data sets");
-  std::vector<int> heights(ds.NHts);
-  std::iota(heights.begin(), heights.end(), 1);
-  nc.Check(nc_put_var_int(nc.Id(), heightVar, heights.data()), "write the heights");
-  std::array<float, kPointsPerRecord> points;
-  for (int p = 1; p <= kPointsPerRecord; ++p)
-    points[static_cast<std::size_t>(p - 1)] = static_cast<float>(PointFrequency(p));
-  nc.Check(nc_put_var_float(nc.Id(), pointVar, points.data()), "write the frequencies");
-  // Record r is height ((r-1) mod NHTS)+1 of data set ((r-1) div NHTS)+1: the records in file
-  // order are the variable in (set, height, point) order.
-  nc.Check(nc_put_var_float(nc.Id(), spectrumVar, ds.Records()->data()), "write the spectra");
+  // One variable's values at a time: the largest, the spectra, is the only copy held.
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const Variable& v = description.variables[i];
+    const Numbers values = v.values(content);
+    // The library reads as many values as the dimensions hold, whatever the vector's size.
+    std::size_t count = 1;
+    for (const std::string& d : v.dimensions) count *= description.FindDimension(d)->length;
+    if (schema::TypeOf(values) != v.type ||
+        std::visit([](const auto& n) { return n.size(); }, values) != count)
+      throw std::logic_error("the values of " + v.name + " do not fit its type and dimensions");
+    nc.Write(ids[i], values);
+  }
   nc.Close();
-}
-
-std::string UtcTimestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
 }
 
 }  // namespace orrimap

@@ -9,18 +9,25 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-svg-dev libqcustomplot-dev libqcustomplot2.1-qt6 libpng-dev libnetcdf-dev netcdf-bin
   fonts-liberation fonts-dejavu-core fonts-vlgothic
-  help2man librsvg2-bin gzip)
+  help2man librsvg2-bin gzip
+  pybind11-dev python3-pybind11 python3-dev)
 
 # The one clang-format the tree follows (scripts/format, and scripts/test's check): Debian 12's.
 FORMAT_PACKAGES=(clang-format-14)
 # The locale data scripts/test makes a locale with a decimal comma from (de_DE.UTF-8), for the
-# test that such a locale does not leak into the number formats.
-TEST_PACKAGES=(locales)
+# test that such a locale does not leak into the number formats; what the Python module's tests
+# use (pytest; numpy, xarray, Dask and its distributed scheduler; netCDF4 to read convert's files).
+TEST_PACKAGES=(locales
+  python3-numpy python3-xarray python3-dask python3-distributed python3-netcdf4 python3-pytest)
 # What scripts/test checks the installed desktop files with, and what scripts/package needs.
 CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info)
 PACKAGE_PACKAGES=(dpkg-dev file)
-# The peers the comparisons time orrimap-cli against, and the timer.
-BENCH_PACKAGES=(python3-numpy gnuplot-nox hyperfine)
+# The Windows build (scripts/windows): the cross compiler with POSIX threads, Wine to run its
+# programs, and GoogleTest's sources to build for Windows (googletest, already among the above).
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest)
+# The peers the comparisons time orrimap-cli against, the timer, and what the Python comparison
+# runs on (xarray, Dask).
+BENCH_PACKAGES=(python3-numpy gnuplot-nox hyperfine python3-xarray python3-dask python3-distributed)
 
 say() { printf '==> %s\n' "$*"; }
 
@@ -43,6 +50,15 @@ ensure_packages() {
     as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
+}
+
+# write_batch_files CLI COUNT: in the current folder, COUNT files of 900 records (50 data sets x
+# 18 heights, with the header block) written by CLI's synth with the seeds 1..COUNT as f1.tl ...,
+# two at a time, then all.txt listing them (sorted as text).
+write_batch_files() {
+  local cli="$1" count="$2"
+  seq 1 "$count" | xargs -P 2 -I{} "$cli" synth --nsets 50 --nhts 18 --header --force --seed {} -o f{}.tl
+  ls f*.tl | LC_ALL=C sort > all.txt
 }
 
 # configure_and_build DIR [cmake options...]

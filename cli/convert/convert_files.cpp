@@ -21,14 +21,14 @@ namespace {
 // the load: an existing file without --force, and never the spectrum file itself, nor a device,
 // FIFO or socket.
 int ConvertOne(const std::string& file, const std::string& out, const ConvertOptions& o,
-               const NetcdfProvenance& provenance) {
+               const Provenance& provenance) {
   const WhenExists whenExists = WhenExistsFor(o.force);
   CheckOutputTarget(out, {file}, whenExists);
   SpectrumDataSet ds;
   StderrMessages messages;
   if (!LoadForCommand(file, o.dims, ds, messages)) return kExitFailure;
   SafeFileWriter writer(out, {file}, whenExists);
-  WriteNetcdf(ds, writer.TemporaryPath(), provenance);
+  WriteNetcdf(ds, writer.TemporaryPath(), provenance, {o.moments.options, o.moments.ShiftUnit()});
   writer.Commit();
   return kExitOk;
 }
@@ -40,7 +40,7 @@ void AddConvertFilesCommand(CLI::App& app, int& status) {
   CLI::App* cmd = AddConvertOptions(app, *o);
   cmd->callback([o, &status] {
     CheckConvertOptions(*o);
-    const NetcdfProvenance provenance{std::string("orrimap-cli ") + ORRIMAP_VERSION, UtcTimestamp()};
+    const Provenance provenance{std::string("orrimap-cli ") + ORRIMAP_VERSION, UtcTimestamp()};
     FileCommand command;
     // Without -o each output lies beside its file.
     if (!o->out.empty()) command.out = o->out;

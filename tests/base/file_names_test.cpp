@@ -37,8 +37,10 @@ TEST(FileNames, OneRuleForTheFolderTheLastPartAndTheExtension) {
       {"the folder above", "a/..", "a/", "..", "", "a/...png"},
       {"a name ending in a separator", "out.d/", "out.d/", "", "", "out.d/.png"},
       {"an empty name", "", "", "", "", ".png"},
+#ifndef _WIN32
       {"a backslash is part of the name", "/data/a.b\\run1", "/data/", "a.b\\run1", ".b\\run1",
        "/data/a.png"},
+#endif
       {"bytes that are not UTF-8", "/d\xe9j\xe0/\xe9t\xe9.T\xc9", "/d\xe9j\xe0/", "\xe9t\xe9.T\xc9", ".T\xc9",
        "/d\xe9j\xe0/\xe9t\xe9.png"},
       {"an extension in capitals is kept as it is", "MAP.PNG", "", "MAP.PNG", ".PNG", "MAP.png"},
@@ -93,6 +95,34 @@ TEST(FileNames, InFolderJoinsByOneSeparator) {
   EXPECT_EQ(InFolder(FolderOf("b/other.tl"), WithExtension(LastPartOf("b/other.tl"), ".nc")), "b/other.nc");
 }
 
+#ifdef _WIN32
+// Windows: the full path is the system's own, with its drive and backslashes.
+TEST(FileNames, AFullPathIsTakenFromTheCurrentFolderAndTidiedAsText) {
+  test_support::TempDir dir;
+  fs::create_directory(dir / "sub");
+  const fs::path here = fs::current_path();
+  fs::current_path(dir.path());
+  const std::string root = fs::current_path().string();
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string full;
+  };
+  const Case cases[] = {
+      {"relative", "run1.tl", root + "\\run1.tl"},
+      {"a dot part", "./sub/./run1.tl", root + "\\sub\\run1.tl"},
+      {"a folder and back", "sub/../run1.tl", root + "\\run1.tl"},
+      {"already full", "C:\\data\\..\\data\\run1.tl", "C:\\data\\run1.tl"},
+      {"an empty name", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FullPath(c.file), c.full);
+  }
+  fs::current_path(here);
+}
+#else
+// POSIX: symbolic links stay as named, and a current folder may be removed while in use.
 TEST(FileNames, AFullPathIsTakenFromTheCurrentFolderAndTidiedAsText) {
   test_support::TempDir dir;
   fs::create_directory(dir / "sub");
@@ -132,6 +162,7 @@ TEST(FileNames, WithoutACurrentFolderAFullPathIsTheNameTidied) {
   EXPECT_EQ(FullPath("/data/./run1.tl"), "/data/run1.tl");
   fs::current_path(here);
 }
+#endif
 
 }  // namespace
 }  // namespace orrimap

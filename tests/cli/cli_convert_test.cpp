@@ -3,8 +3,12 @@
 #include <netcdf.h>
 
 #include <bit>
+#include <cmath>
 
 #include "cli/run_cli.h"
+#include "moments/spectral_moments.h"
+#include "tests/data_support/moment_records.h"
+#include "tests/netcdf_support/netcdf_reader.h"
 
 namespace orrimap::cli_test {
 namespace {
@@ -91,6 +95,53 @@ TEST_F(CliConvert, ExistingOutputsNeedForceAndFailuresLeaveNothingBehind) {
   EXPECT_EQ(written, std::vector<std::string>{"run.nc"});
 }
 
+TEST_F(CliConvert, TheMomentsAreComputedAsTheOptionsSay) {
+  using test_support::MomentRecordValue;
+  WriteBytes(dir_ / "moments.tl", test_support::SpectrumFileContent::Of(4, [](int r, int p) {
+                                    return MomentRecordValue(r, p);
+                                  }).Bytes());
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    MomentOptions computed;
+    const char* shiftUnit;
+  };
+  const Case cases[] = {
+      {"defaults", {}, {}, "1"},
+      {"all four",
+       {"--averages", "8", "--min-width", "1", "--point-step", "0.25", "--point-unit", "m s-1"},
+       {8, 1, 0.25},
+       "m s-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> extra = c.options;
+    extra.insert(extra.end(), {"--force", "-o", (dir_ / "moments.nc").string()});
+    const CliResult r = Convert({"moments.tl"}, extra);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    test_support::NetcdfReader nc((dir_ / "moments.nc").string());
+    const std::vector<double> shift = nc.Values<double>("doppler_shift", 4);
+    const std::vector<double> width = nc.Values<double>("spectral_width", 4);
+    const std::vector<std::uint8_t> flags = nc.Values<std::uint8_t>("moment_flags", 4);
+    for (int rec = 1; rec <= 4; ++rec) {
+      SCOPED_TRACE("record " + std::to_string(rec));
+      SpectrumRecord values;
+      for (int p = 1; p <= kPointsPerRecord; ++p) values[std::size_t(p - 1)] = MomentRecordValue(rec, p);
+      const RecordMoments want = ComputeRecordMoments(values, c.computed);
+      const std::size_t i = std::size_t(rec - 1);
+      EXPECT_TRUE(std::isnan(want.dopplerShift) ? std::isnan(shift[i]) : shift[i] == want.dopplerShift)
+          << shift[i];
+      EXPECT_TRUE(std::isnan(want.spectralWidth) ? std::isnan(width[i]) : width[i] == want.spectralWidth)
+          << width[i];
+      EXPECT_EQ(flags[i], want.flags);
+    }
+    EXPECT_EQ(nc.Text("units", nc.Var("doppler_shift")), c.shiftUnit);
+    EXPECT_EQ(nc.Attribute<int>("averages"), std::vector<int>{c.computed.averages});
+    EXPECT_EQ(nc.Attribute<int>("min_width"), std::vector<int>{c.computed.minWidth});
+    EXPECT_EQ(nc.Attribute<double>("point_step"), std::vector<double>{c.computed.pointStep});
+  }
+}
+
 TEST_F(CliConvert, UsageErrors) {
   WriteBytes(dir_ / "run.dat", SpectrumBytes(4, 1.0f));
   struct Case {
@@ -103,6 +154,8 @@ TEST_F(CliConvert, UsageErrors) {
       {"no --to", {"convert", run, "-o", (dir_ / "x.nc").string()}, "--to"},
       {"another format", {"convert", run, "--to", "csv", "-o", (dir_ / "x.nc").string()}, "--to"},
       {"standard output", {"convert", run, "--to", "netcdf", "-o", "-"}, "standard output"},
+      {"no spectra averaged", {"convert", run, "--to", "netcdf", "--averages", "0"}, "--averages"},
+      {"a point step of 0", {"convert", run, "--to", "netcdf", "--point-step", "0"}, "--point-step"},
       {"two outputs of one name",
        {"convert", run, (dir_ / "run.dat").string(), "--nsets", "2", "--nhts", "2", "--to", "netcdf"},
        "run.nc"},

@@ -37,6 +37,7 @@ const Command kCommands[] = {
      {"convert", "{in}", "--nsets", "2", "--nhts", "2", "--to", "netcdf", "-o", "{out}"},
      "in.nc",
      false},
+    {"moments", {"moments", "{in}", "--nsets", "2", "--nhts", "2", "-o", "{out}"}, "in.csv", false},
     {"convert of several files, beside them",
      {"convert", "{in}", "{other}", "--nsets", "2", "--nhts", "2", "--to", "netcdf"},
      "in.nc",

@@ -39,6 +39,7 @@ const std::vector<Writer>& Writers() {
   static const std::vector<Writer> writers = {
       {"export --force", {"export", "{in}", "--nsets", "2", "--nhts", "2", "--force", "-o", "OUT"}, false},
       {"synth --force", {"synth", "--nsets", "1", "--nhts", "1", "--force", "-o", "OUT"}, false},
+      {"moments --force", {"moments", "{in}", "--nsets", "2", "--nhts", "2", "--force", "-o", "OUT"}, false},
       {"render", {"render", "{in}", "--nsets", "2", "--nhts", "2", "--size", "200x100", "-o", "OUT"}, true},
   };
   return writers;

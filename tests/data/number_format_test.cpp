@@ -75,7 +75,9 @@ TEST(FormatGeneral15, WritesTheWidenedValueWithFifteenDigits) {
 // not leak into the texts, whose separator is the caller's choice. scripts/test makes
 // de_DE.UTF-8 where it is missing; without any of these the test fails rather than pass unseen.
 TEST(NumberFormat, CLocaleDecimalCommaDoesNotLeakIntoTheTexts) {
-  const char* locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"};
+  // POSIX's names, then Windows'.
+  const char* locales[] = {"de_DE.UTF-8", "de_DE.utf8",          "fr_FR.UTF-8",
+                           "C.UTF-8",     "German_Germany.1252", "de-DE"};
   std::string saved = std::setlocale(LC_NUMERIC, nullptr);
   bool comma = false;
   for (const char* l : locales) {

@@ -12,6 +12,7 @@
 
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
+#include "tests/netcdf_support/netcdf_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace orrimap {
@@ -19,75 +20,7 @@ namespace {
 
 using test_support::TempDir;
 
-// Opens a NetCDF file for reading; every call's status is checked.
-class Reader {
- public:
-  explicit Reader(const std::string& path) { EXPECT_EQ(nc_open(path.c_str(), NC_NOWRITE, &id_), NC_NOERR); }
-  ~Reader() { nc_close(id_); }
-  int Var(const char* name) const {
-    int var = -1;
-    EXPECT_EQ(nc_inq_varid(id_, name, &var), NC_NOERR) << name;
-    return var;
-  }
-  std::size_t Dim(const char* name) const {
-    int dim = -1;
-    std::size_t length = 0;
-    EXPECT_EQ(nc_inq_dimid(id_, name, &dim), NC_NOERR) << name;
-    EXPECT_EQ(nc_inq_dimlen(id_, dim, &length), NC_NOERR) << name;
-    return length;
-  }
-  std::vector<float> Floats(const char* name, std::size_t count) const {
-    std::vector<float> values(count);
-    EXPECT_EQ(nc_get_var_float(id_, Var(name), values.data()), NC_NOERR) << name;
-    return values;
-  }
-  std::vector<int> Ints(const char* name, std::size_t count) const {
-    std::vector<int> values(count);
-    EXPECT_EQ(nc_get_var_int(id_, Var(name), values.data()), NC_NOERR) << name;
-    return values;
-  }
-  std::string Text(const char* name, int var = NC_GLOBAL) const {
-    std::size_t length = 0;
-    if (nc_inq_attlen(id_, var, name, &length) != NC_NOERR) return "<none>";
-    std::string text(length, '\0');
-    EXPECT_EQ(nc_get_att_text(id_, var, name, text.data()), NC_NOERR);
-    return text;
-  }
-  float Float(const char* name) const {
-    float value = 0.0f;
-    EXPECT_EQ(nc_get_att_float(id_, NC_GLOBAL, name, &value), NC_NOERR) << name;
-    return value;
-  }
-  int Int(const char* name) const {
-    int value = 0;
-    EXPECT_EQ(nc_get_att_int(id_, NC_GLOBAL, name, &value), NC_NOERR) << name;
-    return value;
-  }
-  bool HasAttribute(const char* name, int var = NC_GLOBAL) const {
-    return nc_inq_attid(id_, var, name, nullptr) == NC_NOERR;
-  }
-  int Format() const {
-    int format = 0;
-    EXPECT_EQ(nc_inq_format(id_, &format), NC_NOERR);
-    return format;
-  }
-  std::vector<int> DimsOf(const char* name) const {
-    int count = 0;
-    const int var = Var(name);
-    EXPECT_EQ(nc_inq_varndims(id_, var, &count), NC_NOERR);
-    std::vector<int> dims(static_cast<std::size_t>(count));
-    EXPECT_EQ(nc_inq_vardimid(id_, var, dims.data()), NC_NOERR);
-    return dims;
-  }
-  int DimId(const char* name) const {
-    int dim = -1;
-    nc_inq_dimid(id_, name, &dim);
-    return dim;
-  }
-
- private:
-  int id_ = -1;
-};
+using Reader = test_support::NetcdfReader;
 
 float Bits(std::uint32_t u) { return std::bit_cast<float>(u); }
 

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <random>
+#include <string>
 #include <system_error>
 
 namespace orrimap::test_support {
@@ -22,9 +24,22 @@ void MakeRemovable(const fs::path& folder) {
 }  // namespace
 
 TempDir::TempDir(const std::string& prefix) {
+#ifdef _WIN32
+  // No mkdtemp: a random name, created only when it is new.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = fs::temp_directory_path() / (prefix + "-" + std::to_string(random()));
+    if (fs::create_directory(candidate)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::system_error(EEXIST, std::generic_category(), prefix);
+#else
   std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::system_error(errno, std::generic_category(), pattern);
   path_ = pattern;
+#endif
 }
 
 TempDir::~TempDir() {

@@ -1,0 +1,52 @@
+#pragma once
+// The rows of orrimap-cli moments: one per record, its file, record, data set and height, then
+// the columns of moments/moment_columns.h, as an aligned table for a person, as CSV or as JSON
+// Lines. Numbers are written as C's "%.9g" writes them, whatever the locale; a quantity that is
+// not defined is empty in the table and in CSV, null in JSON.
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "moments/spectral_moments.h"
+
+namespace orrimap::cli {
+
+enum class MomentFormat { Text, Csv, JsonLines };
+
+// The columns before those of the moments, in order.
+inline constexpr std::array<std::string_view, 4> kRecordColumns{"file", "record", "set", "height"};
+
+// The moments of one file's records.
+struct FileMoments {
+  std::string_view file;                   // its full name, as the load gives it
+  int nhts = 1;                            // heights per data set: the set and height of a record
+  std::span<const RecordMoments> records;  // record r at r - 1
+};
+
+// The CSV header line: every column's name, comma-separated, ending in "\n".
+std::string MomentCsvHeader();
+
+// One line per record, ending in "\n", appended to `out`. The file name is quoted as RFC 4180
+// has it where it holds a comma, a double quote, a CR or an LF.
+void AppendMomentCsvRows(const FileMoments& moments, std::string& out);
+
+// One JSON object per line, its keys the columns' names in order. The file name goes in as every
+// command's JSON gives it (cli/json_file_name.h): key `file`, and `fileBase64` after it for a
+// name that is not UTF-8. Infinite values, which JSON cannot hold, are null too.
+void AppendMomentJsonRows(const FileMoments& moments, std::string& out);
+
+// A table with a line of the columns' names over the records' lines, each column as wide as
+// its widest entry, two spaces apart; the file name left-aligned, the numbers right-aligned.
+// With `shiftUnit` not empty, the Doppler shift's and the width's names carry it: "doppler_shift
+// (m s-1)".
+void AppendMomentTable(const FileMoments& moments, std::string_view shiftUnit, std::string& out);
+
+// `value` as "%.9g" writes it in the C locale ("1e-05", "-0", "inf").
+void AppendNumber(std::string& out, double value);
+
+// A CSV field: the text as it is, or in double quotes with each double quote doubled where it
+// holds a comma, a double quote, a CR or an LF.
+std::string CsvField(std::string_view text);
+
+}  // namespace orrimap::cli

@@ -1,0 +1,135 @@
+"""Spectrum files as xarray data sets: xarray.open_dataset(path, engine="orrimap", ...).
+
+The data set is the one orrimap-cli convert --to netcdf writes, taken from the same description
+of it (its dimensions, coordinates, variables, attributes): dimensions set, height and point;
+the spectrum on (set, height, point) and the spectral moments of each record on (set, height);
+decoded as xarray decodes that file (NaN where a moment or a point is not defined).
+
+Opening loads the file once: what the load finds (minimum, maximum, second lowest value) are
+attributes, and a file the viewer refuses raises orrimap.LoadError at once. The variables'
+values are not kept: each is read from the file when it is asked for (.values, .load(),
+.compute()), so a data set holds only where its file is and how to read it, and pickles as
+that, which lets xarray.open_mfdataset(..., parallel=True) run its files on the workers of a
+Dask cluster.
+"""
+import os
+import threading
+from dataclasses import dataclass
+
+import numpy as np
+from xarray import Dataset, Variable, conventions
+from xarray.backends import BackendArray, BackendEntrypoint
+from xarray.core import indexing
+
+from orrimap import _orrimap
+
+_EXTENSION = ".tl"
+
+
+@dataclass(frozen=True)
+class FileRequest:
+    """A spectrum file and how it is read: all a lazy variable keeps."""
+
+    path: str
+    nsets: int
+    nhts: int
+    averages: int
+    min_width: int
+    point_step: float
+    point_unit: str
+
+    def describe(self):
+        return _orrimap.describe(self.path, self.nsets, self.nhts, self.averages, self.min_width,
+                                 self.point_step, self.point_unit)
+
+
+class ReadCount:
+    """How many times values of the variables were read from files in this process."""
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self.value = 0
+
+    def add(self):
+        with self._lock:
+            self.value += 1
+
+
+reads = ReadCount()
+
+
+def read_variable(request, name):
+    """The values of the variable `name` of the file `request` names, read now."""
+    reads.add()
+    return _orrimap.variable_values(request.path, request.nsets, request.nhts, request.averages,
+                                    request.min_width, request.point_step, request.point_unit, name)
+
+
+class SpectrumVariableArray(BackendArray):
+    """One variable of a spectrum file, read when indexed."""
+
+    def __init__(self, request, name, shape, dtype):
+        self.request = request
+        self.name = name
+        self.shape = shape
+        self.dtype = np.dtype(dtype)
+
+    def __getitem__(self, key):
+        return indexing.explicit_indexing_adapter(key, self.shape, indexing.IndexingSupport.BASIC,
+                                                  self._read)
+
+    def _read(self, key):
+        return read_variable(self.request, self.name)[key]
+
+
+def _can_open(filename_or_obj):
+    try:
+        name = os.fspath(filename_or_obj)
+    except TypeError:
+        return False
+    if isinstance(name, bytes):
+        name = os.fsdecode(name)
+    return name.lower().endswith(_EXTENSION)
+
+
+class OrrimapBackendEntrypoint(BackendEntrypoint):
+    """Spectrum files (*.tl) of the ORRIMAP viewer.
+
+    nsets, nhts: the data sets and heights to read (the file does not say).
+    moments: with the spectral moments of each record (True) or the spectrum alone.
+    averages, min_width, point_step, point_unit: the settings of the moments, as orrimap-cli
+    takes them (point_unit: the unit of point_step, that of the Doppler shift and the width).
+    """
+
+    description = "Spectrum files (*.tl) of the ORRIMAP viewer"
+    url = "https://orrimap.example.org"
+    open_dataset_parameters = ("filename_or_obj", "drop_variables", "nsets", "nhts", "moments", "averages",
+                               "min_width", "point_step", "point_unit", "mask_and_scale", "decode_times")
+
+    def guess_can_open(self, filename_or_obj):
+        return _can_open(filename_or_obj)
+
+    def open_dataset(self, filename_or_obj, *, drop_variables=None, nsets=15, nhts=15, moments=True,
+                     averages=1, min_width=3, point_step=1.0, point_unit="", mask_and_scale=True,
+                     decode_times=True):
+        path = os.path.abspath(os.fspath(filename_or_obj))
+        request = FileRequest(path, int(nsets), int(nhts), int(averages), int(min_width), float(point_step),
+                              str(point_unit))
+        description = request.describe()
+        variables = {}
+        for v in description["variables"]:
+            if v["moment"] and not moments:
+                continue
+            if v["values"] is not None:
+                data = v["values"]
+            else:
+                shape = tuple(description["dimensions"][d] for d in v["dimensions"])
+                data = indexing.LazilyIndexedArray(SpectrumVariableArray(request, v["name"], shape, v["dtype"]))
+            variables[v["name"]] = Variable(v["dimensions"], data, v["attributes"])
+        variables, attributes, coordinates = conventions.decode_cf_variables(
+            variables, description["attributes"], mask_and_scale=mask_and_scale, decode_times=decode_times,
+            drop_variables=drop_variables)
+        data_set = Dataset(variables, attrs=attributes)
+        data_set = data_set.set_coords(coordinates.intersection(variables))
+        data_set.encoding["source"] = path
+        return data_set

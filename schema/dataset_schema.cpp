@@ -1,0 +1,121 @@
+#include "schema/dataset_schema.h"
+
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
+#include <type_traits>
+
+#include "base/file_names.h"
+#include "data/spectrum_dataset.h"
+#include "data/spectrum_record.h"
+#include "schema/moment_variables.h"
+#include "schema/schema_attributes.h"
+
+namespace orrimap::schema {
+namespace {
+
+std::vector<std::int32_t> OneTo(int n) {
+  std::vector<std::int32_t> values(static_cast<std::size_t>(n));
+  std::iota(values.begin(), values.end(), 1);
+  return values;
+}
+
+Numbers SetValues(const DataSetContent& content) { return OneTo(content.dataSet.NSets); }
+Numbers HeightValues(const DataSetContent& content) { return OneTo(content.dataSet.NHts); }
+
+Numbers PointValues(const DataSetContent&) {
+  std::vector<float> points;
+  for (int p = 1; p <= kPointsPerRecord; ++p) points.push_back(static_cast<float>(PointFrequency(p)));
+  return points;
+}
+
+// Record r is height ((r-1) mod NHTS)+1 of data set ((r-1) div NHTS)+1: the records in file
+// order are the variable in (set, height, point) order. Copied as bytes, so that every bit
+// pattern (NaN payloads) stays as loaded.
+Numbers SpectrumValues(const DataSetContent& content) {
+  const SpectrumDataSet& ds = content.dataSet;
+  std::vector<float> values(std::size_t(ds.NRec) * kPointsPerRecord);
+  std::memcpy(values.data(), ds.Records(), values.size() * sizeof(float));
+  return values;
+}
+
+}  // namespace
+
+// ValueType names the alternatives of Numbers in their order.
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kUInt8), Numbers>,
+                             std::vector<std::uint8_t>>);
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kInt32), Numbers>,
+                             std::vector<std::int32_t>>);
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kFloat32), Numbers>,
+                             std::vector<float>>);
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kFloat64), Numbers>,
+                             std::vector<double>>);
+
+ValueType TypeOf(const Numbers& numbers) { return static_cast<ValueType>(numbers.index()); }
+
+DataSetContent::DataSetContent(const SpectrumDataSet& ds, const MomentOptions& options)
+    : dataSet(ds), moments(ComputeDataSetMoments(ds, options)) {
+  if (!ds.IsLoaded()) throw std::invalid_argument("no data set is loaded");
+}
+
+const Attribute* Variable::FindAttribute(std::string_view wanted) const {
+  for (const Attribute& a : attributes)
+    if (a.name == wanted) return &a;
+  return nullptr;
+}
+
+const Variable* DataSetSchema::FindVariable(std::string_view wanted) const {
+  for (const Variable& v : variables)
+    if (v.name == wanted) return &v;
+  return nullptr;
+}
+
+const Dimension* DataSetSchema::FindDimension(std::string_view wanted) const {
+  for (const Dimension& d : dimensions)
+    if (d.name == wanted) return &d;
+  return nullptr;
+}
+
+DataSetSchema DescribeDataSet(const SpectrumDataSet& ds, const Provenance& provenance,
+                              const SchemaSettings& settings) {
+  DataSetSchema schema;
+  schema.dimensions = {{"set", ds.NSets}, {"height", ds.NHts}, {"point", std::size_t(kPointsPerRecord)}};
+  schema.variables = {
+      {"set", ValueType::kInt32, {"set"}, {TextAttribute("long_name", "data set")}, SetValues},
+      {"height",
+       ValueType::kInt32,
+       {"height"},
+       {TextAttribute("long_name", "height within the data set")},
+       HeightValues},
+      {"point", ValueType::kFloat32, {"point"}, {TextAttribute("long_name", "frequency")}, PointValues},
+      // Every value is written: no fill value, so no loaded value can be taken for a missing one.
+      {"spectrum",
+       ValueType::kFloat32,
+       {"set", "height", "point"},
+       {TextAttribute("long_name", "spectrum")},
+       SpectrumValues},
+  };
+  for (Variable& v : MomentVariables(settings)) schema.variables.push_back(std::move(v));
+
+  const std::string name(LastPartOf(ds.FileName));
+  schema.attributes = {
+      TextAttribute("Conventions", "CF-1.8"),
+      TextAttribute("title", "Spectra of " + name),
+      TextAttribute("history", provenance.time + " " + provenance.program + " convert " + ds.FileName),
+      TextAttribute("source", "spectrum file " + name + ", " + std::to_string(ds.NRec) + " records of " +
+                                  std::to_string(kPointsPerRecord) + " points read by " + provenance.program),
+      TextAttribute("source_file", ds.FileName),
+      IntAttribute("NSETS", ds.NSets),
+      IntAttribute("NHTS", ds.NHts),
+      FloatAttribute("minimum", ds.MinVal),
+      FloatAttribute("maximum", ds.MaxVal),
+  };
+  if (ds.SecondMinVal != kNoSecondMin)
+    schema.attributes.push_back(FloatAttribute("second_lowest", ds.SecondMinVal));
+  schema.attributes.push_back(IntAttribute("averages", settings.moments.averages));
+  schema.attributes.push_back(IntAttribute("min_width", settings.moments.minWidth));
+  schema.attributes.push_back(DoubleAttribute("point_step", settings.moments.pointStep));
+  return schema;
+}
+
+}  // namespace orrimap::schema

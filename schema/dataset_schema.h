@@ -1,0 +1,107 @@
+#pragma once
+// What a loaded data set becomes as a self-describing data set, for every writer and reader that
+// presents it so (the NetCDF file, an xarray backend): its dimensions, its variables (name,
+// type, dimensions, attributes and how to obtain the values) and its global attributes, as
+// plain data that a writer walks. Nothing here knows a file format.
+//
+//   dimensions   set (NSets), height (NHts), point (256)
+//   set, height  int coordinates 1..NSets and 1..NHts
+//   point        float coordinate: each point's frequency, -127 .. 128
+//   spectrum(set, height, point)   float: the loaded values bit for bit
+//   the moments of each record on (set, height):
+//     noise_level, noise_max, snr (dB), doppler_shift, spectral_width (in the point unit),
+//     signal_power, skewness, kurtosis   double, NaN where not defined (_FillValue NaN)
+//     peak_point, left_point, right_point   int, kNoPoint where there is no signal (_FillValue)
+//     moment_flags   unsigned byte, with flag_masks and flag_meanings
+// Global attributes: Conventions, title, history, source, source_file, NSETS, NHTS, minimum,
+// maximum, second_lowest (only when the data set has a second-lowest value), and the settings
+// of the moments: averages, min_width, point_step.
+//
+// A variable with a _FillValue attribute may hold that value where nothing is defined; one
+// without holds a defined value everywhere, and a writer must not let any value be read as
+// missing (NetCDF: no fill mode). The variables whose name is their only dimension are the
+// coordinates.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "moments/spectral_moments.h"
+#include "schema/provenance.h"
+
+namespace orrimap {
+
+class SpectrumDataSet;
+
+namespace schema {
+
+// The types of values; each is the alternative of Numbers of the same position.
+enum class ValueType : std::uint8_t { kUInt8, kInt32, kFloat32, kFloat64 };
+
+// Numbers of one type: an attribute's value (one number is a vector of one), or a variable's
+// values in C order over its dimensions (the last varies fastest).
+using Numbers = std::variant<std::vector<std::uint8_t>, std::vector<std::int32_t>, std::vector<float>,
+                             std::vector<double>>;
+ValueType TypeOf(const Numbers& numbers);
+
+// The fill value of the point variables: no point (there is no signal).
+inline constexpr std::int32_t kNoPoint = -2147483647;
+
+struct Attribute {
+  std::string name;
+  std::variant<std::string, Numbers> value;  // text, or numbers of one type
+};
+
+struct Dimension {
+  std::string name;
+  std::size_t length = 0;
+};
+
+// What the variables' values are made from: a loaded data set and the moments of its records,
+// computed once here with the options given (those of the SchemaSettings the schema was
+// described with, so that the values are what its attributes say).
+struct DataSetContent {
+  // Throws std::invalid_argument when `ds` holds no loaded data; `ds` must outlive this.
+  DataSetContent(const SpectrumDataSet& ds, const MomentOptions& options);
+  const SpectrumDataSet& dataSet;
+  std::vector<RecordMoments> moments;  // record r at r - 1
+};
+
+struct Variable {
+  std::string name;
+  ValueType type = ValueType::kFloat32;
+  std::vector<std::string> dimensions;  // names, the outermost first
+  std::vector<Attribute> attributes;
+  // Its values: as many as the product of its dimensions' lengths, of `type`.
+  Numbers (*values)(const DataSetContent& content) = nullptr;
+
+  bool IsCoordinate() const { return dimensions.size() == 1 && dimensions.front() == name; }
+  // The attribute called `name`, or nullptr.
+  const Attribute* FindAttribute(std::string_view name) const;
+};
+
+struct DataSetSchema {
+  std::vector<Dimension> dimensions;
+  std::vector<Variable> variables;    // the coordinates first
+  std::vector<Attribute> attributes;  // global
+
+  // The variable or the dimension called `name`, or nullptr.
+  const Variable* FindVariable(std::string_view name) const;
+  const Dimension* FindDimension(std::string_view name) const;
+};
+
+// How the moments are computed and the unit their shift and width are in.
+struct SchemaSettings {
+  MomentOptions moments;
+  std::string shiftUnit = "1";  // units of doppler_shift and spectral_width: "1" when in points
+};
+
+// The schema of the loaded data set `ds` (its dimensions and global attributes come from it;
+// `provenance` names who writes it and when).
+DataSetSchema DescribeDataSet(const SpectrumDataSet& ds, const Provenance& provenance,
+                              const SchemaSettings& settings = {});
+
+}  // namespace schema
+}  // namespace orrimap

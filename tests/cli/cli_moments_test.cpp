@@ -1,0 +1,464 @@
+// orrimap-cli moments: one row per record with its moments, as a table, CSV or JSON Lines, read
+// back and held to numbers worked out by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+#include "base/user_messages.h"
+#include "cli/run_cli.h"
+#include "data/load_messages.h"
+
+namespace orrimap::cli_test {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::SpectrumFileContent;
+using test_support::WriteSpectrum;
+using Cell = std::optional<double>;  // empty: not defined
+
+const std::vector<std::string> kColumns{"file",         "record",     "set",           "height",
+                                        "noise_level",  "noise_max",  "noise_std",     "noise_points",
+                                        "peak_point",   "left_point", "right_point",   "signal_points",
+                                        "signal_power", "snr_db",     "doppler_shift", "spectral_width",
+                                        "skewness",     "kurtosis",   "flags"};
+
+// A record of `floor` with the given points changed.
+std::function<float(int, int)> Floor(float floor, std::map<int, float> points) {
+  return [=](int, int p) { return points.count(p) ? points.at(p) : floor; };
+}
+
+// Four records of known moments, 2 data sets x 2 heights:
+//  1. a line of 100, 200, 100 at points 128..130 on a floor of 1: the 253 floor points are the
+//     noise (N = Nmax = 1, no spread), the line is the region, s = 99, 199, 99 at x = 0, 1, 2:
+//     P = 397, shift 1, width^2 = 198/397, no skew, kurtosis 397/198;
+//  2. all 2: all noise, no signal;
+//  3. all 0: no signal and a noise level of 0;
+//  4. the same line across the ends (255, 256, 1) on a floor of 1 with -1 at point 100: the noise
+//     is the floor and the -1 (N = 251/253, Nmax 1, std sqrt(1008)/253), the region wraps, its
+//     moments around x = 127, 128, 129 with s = v - N.
+SpectrumFileContent KnownRecords() {
+  const std::array<std::function<float(int, int)>, 4> records{
+      Floor(1, {{128, 100}, {129, 200}, {130, 100}}), Floor(2, {}), Floor(0, {}),
+      Floor(1, {{255, 100}, {256, 200}, {1, 100}, {100, -1}})};
+  return SpectrumFileContent::Of(4, [&](int r, int p) { return records[std::size_t(r - 1)](r, p); });
+}
+
+struct Row {
+  int record;
+  int set;
+  int height;
+  std::array<Cell, 15> moments;
+};
+
+std::vector<Row> KnownRows() {
+  const Cell none;
+  const double n4 = 251.0 / 253;
+  const double p4 = 400 - 3 * n4;
+  const double w4 = 2 * (100 - n4) / p4;
+  return {
+      {1,
+       1,
+       1,
+       {1, 1, 0, 253, 129, 128, 130, 3, 397, 10 * std::log10(397.0 / 256), 1, std::sqrt(198.0 / 397), 0,
+        397.0 / 198, 0}},
+      {2, 1, 2, {2, 2, 0, 256, none, none, none, 0, none, none, none, none, none, none, 1}},
+      {3, 2, 1, {0, 0, 0, 256, none, none, none, 0, none, none, none, none, none, none, 17}},
+      {4,
+       2,
+       2,
+       {n4, 1, std::sqrt(1008.0) / 253, 253, 256, 255, 1, 3, p4, 10 * std::log10(p4 / (256 * n4)), 128,
+        std::sqrt(w4), 0, 1 / w4, 12}},
+  };
+}
+
+// RFC 4180: fields separated by commas, a quoted field with doubled quotes inside.
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      row.push_back(std::move(field));
+      field.clear();
+    } else if (c == '\n') {
+      row.push_back(std::move(field));
+      field.clear();
+      rows.push_back(std::move(row));
+      row.clear();
+    } else {
+      field += c;
+    }
+  }
+  return rows;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The cells of an aligned table: the file column starts the line, as wide as the file's name;
+// each other column ends where its name ends in the header line (the numbers are right-aligned
+// under it).
+std::vector<std::vector<std::string>> ParseTable(const std::vector<std::string>& lines,
+                                                 const std::string& file) {
+  std::vector<std::size_t> ends{file.size()};
+  const std::string& header = lines.at(0);
+  for (std::size_t at = file.size(); at < header.size();) {
+    const std::size_t start = header.find_first_not_of(' ', at);
+    if (start == std::string::npos) break;
+    at = std::min(header.find(' ', start), header.size());
+    ends.push_back(at);
+  }
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : lines) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (const std::size_t end : ends) {
+      std::string cell = line.substr(start, end - start);
+      cell.erase(
+          0, cell.find_first_not_of(' ') == std::string::npos ? cell.size() : cell.find_first_not_of(' '));
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      cells.push_back(cell);
+      start = end;
+    }
+    EXPECT_EQ(line.size(), ends.back()) << "every line as wide as the header: " << line;
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// A number within its nine digits of `want`, or empty where nothing is defined.
+void ExpectCell(const std::string& name, const std::string& got, const Cell& want) {
+  SCOPED_TRACE(name);
+  if (!want) {
+    EXPECT_EQ(got, "");
+    return;
+  }
+  ASSERT_FALSE(got.empty());
+  EXPECT_NEAR(std::stod(got), *want, 1e-8 * std::max(1.0, std::fabs(*want))) << got;
+}
+
+void ExpectRow(const std::vector<std::string>& cells, const std::string& file, const Row& want) {
+  SCOPED_TRACE("record " + std::to_string(want.record));
+  ASSERT_EQ(cells.size(), kColumns.size());
+  EXPECT_EQ(cells[0], file);
+  EXPECT_EQ(cells[1], std::to_string(want.record));
+  EXPECT_EQ(cells[2], std::to_string(want.set));
+  EXPECT_EQ(cells[3], std::to_string(want.height));
+  for (std::size_t c = 0; c < want.moments.size(); ++c)
+    ExpectCell(kColumns[c + 4], cells[c + 4], want.moments[c]);
+}
+
+// A JSON object's members as the cells of a CSV row: numbers in their shortest text, null as empty.
+std::vector<std::string> JsonCells(const nlohmann::ordered_json& j, std::vector<std::string>* keys) {
+  std::vector<std::string> cells;
+  for (const auto& [key, value] : j.items()) {
+    keys->push_back(key);
+    cells.push_back(value.is_null() ? "" : value.is_string() ? value.get<std::string>() : value.dump());
+  }
+  return cells;
+}
+
+class CliMoments : public ::testing::Test {
+ protected:
+  void SetUp() override { known_ = WriteSpectrum(dir_, "known.tl", KnownRecords()); }
+  CliResult Moments(std::vector<std::string> files, std::vector<std::string> extra) const {
+    std::vector<std::string> args{"moments"};
+    args.insert(args.end(), files.begin(), files.end());
+    args.insert(args.end(), {"--nsets", "2", "--nhts", "2"});
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunCli(args);
+  }
+  TempDir dir_;
+  std::string known_;
+};
+
+TEST_F(CliMoments, EveryFormatGivesTheColumnsInOrderWithTheKnownMoments) {
+  const std::vector<Row> rows = KnownRows();
+  const std::string negative = "Negative value data detected. at rec=4, index=100 value=-1.0000E+00\n";
+
+  const CliResult csv = Moments({known_}, {"--format", "csv"});
+  ASSERT_EQ(csv.exitCode, 0) << csv.err;
+  EXPECT_EQ(csv.err, negative);
+  const auto csvRows = ParseCsv(csv.out);
+  ASSERT_EQ(csvRows.size(), 5u) << csv.out;
+  EXPECT_EQ(csvRows[0], kColumns);
+  for (std::size_t r = 0; r < rows.size(); ++r) ExpectRow(csvRows[r + 1], known_, rows[r]);
+
+  const CliResult jsonl = Moments({known_}, {"--format", "jsonl"});
+  ASSERT_EQ(jsonl.exitCode, 0) << jsonl.err;
+  const std::vector<std::string> jsonLines = Lines(jsonl.out);
+  ASSERT_EQ(jsonLines.size(), 4u) << jsonl.out;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::vector<std::string> keys;
+    const std::vector<std::string> cells = JsonCells(nlohmann::ordered_json::parse(jsonLines[r]), &keys);
+    EXPECT_EQ(keys, kColumns);
+    ExpectRow(cells, known_, rows[r]);
+  }
+  // Not defined is null, never 0 or a string.
+  const nlohmann::json flat = nlohmann::json::parse(jsonLines[1]);
+  for (const char* key : {"peak_point", "signal_power", "snr_db", "doppler_shift", "kurtosis"})
+    EXPECT_TRUE(flat[key].is_null()) << key;
+  EXPECT_EQ(flat["signal_points"], 0);
+
+  const CliResult text = Moments({known_}, {});
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  const auto textRows = ParseTable(Lines(text.out), known_);
+  ASSERT_EQ(textRows.size(), 5u) << text.out;
+  EXPECT_EQ(textRows[0], kColumns);
+  for (std::size_t r = 0; r < rows.size(); ++r) ExpectRow(textRows[r + 1], known_, rows[r]);
+}
+
+TEST_F(CliMoments, TheOptionsReachTheComputation) {
+  // A faint line of six points on a floor of 1: noise to the test of single spectra, a signal of
+  // three points (102..104) to that of eight spectra averaged.
+  const std::string faint = WriteSpectrum(
+      dir_, "faint.tl",
+      SpectrumFileContent::Of(4, Floor(1, {{100, 3}, {101, 5}, {102, 9}, {103, 12}, {104, 7}, {105, 4}})));
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> options;
+    std::map<std::string, Cell> want;  // of record 1
+  };
+  const Cell none;
+  const Case cases[] = {
+      {"defaults",
+       known_,
+       {},
+       {{"doppler_shift", 1}, {"spectral_width", std::sqrt(198.0 / 397)}, {"flags", 0}}},
+      {"point step: shift and width scaled, nothing else",
+       known_,
+       {"--point-step", "0.5", "--point-unit", "m s-1"},
+       {{"doppler_shift", 0.5}, {"spectral_width", 0.5 * std::sqrt(198.0 / 397)}, {"signal_power", 397}}},
+      {"min width 4: the line of 3 is too narrow, its points still given",
+       known_,
+       {"--min-width", "4"},
+       {{"peak_point", 129},
+        {"left_point", 128},
+        {"signal_points", 3},
+        {"signal_power", none},
+        {"doppler_shift", none},
+        {"flags", 2}}},
+      {"min width 3 keeps it", known_, {"--min-width", "3"}, {{"signal_power", 397}, {"flags", 0}}},
+      {"one spectrum: the faint line is noise",
+       faint,
+       {},
+       {{"noise_points", 256}, {"peak_point", none}, {"flags", 1}}},
+      {"eight averaged: a signal of three points",
+       faint,
+       {"--averages", "8"},
+       {{"noise_points", 253},
+        {"left_point", 102},
+        {"right_point", 104},
+        {"signal_points", 3},
+        {"flags", 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> extra = c.options;
+    extra.insert(extra.end(), {"--format", "csv"});
+    const CliResult r = Moments({c.file}, extra);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto rows = ParseCsv(r.out);
+    ASSERT_GE(rows.size(), 2u);
+    for (const auto& [name, want] : c.want) {
+      const auto at = std::find(kColumns.begin(), kColumns.end(), name) - kColumns.begin();
+      ExpectCell(name, rows[1][std::size_t(at)], want);
+    }
+  }
+}
+
+TEST_F(CliMoments, TheTableNamesThePointUnitWithShiftAndWidth) {
+  const CliResult r = Moments({known_}, {"--point-step", "0.25", "--point-unit", "m s-1"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string header = Lines(r.out).at(0);
+  EXPECT_NE(header.find("  doppler_shift (m s-1)  spectral_width (m s-1)  skewness"), std::string::npos)
+      << header;
+}
+
+TEST_F(CliMoments, SeveralFilesKeepTheirOrderAndAFailedOneIsReportedAsInfoReportsIt) {
+  const std::string other = WriteSpectrum(dir_, "other.tl", SpectrumFileContent::Of(4, Floor(2, {})));
+  const std::string bad = dir_.File("bad.tl");
+  WriteBytes(bad, SpectrumBytes(1, 1.0f));
+  const std::string message = MessageOnOneLine(load_messages::RecordCount(4, 1));
+  const std::vector<std::string> files{known_, bad, other, known_};
+  for (const char* format : {"csv", "jsonl", "text"}) {
+    SCOPED_TRACE(format);
+    const CliResult r = Moments(files, {"--format", format, "-j", "3", "--quiet"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(bad + ": " + message + "\n"), std::string::npos) << r.err;
+    // The file and record of each row, in the order the rows come.
+    std::vector<std::string> order;
+    if (std::string(format) == "csv") {
+      const auto rows = ParseCsv(r.out);
+      ASSERT_FALSE(rows.empty());
+      EXPECT_EQ(rows[0], kColumns) << "the header once, first";
+      for (std::size_t i = 1; i < rows.size(); ++i) order.push_back(rows[i][0] + "#" + rows[i][1]);
+    } else if (std::string(format) == "jsonl") {
+      for (const std::string& line : Lines(r.out)) {
+        const nlohmann::json j = nlohmann::json::parse(line);
+        if (j.contains("error")) {
+          EXPECT_EQ(j, (nlohmann::json{{"file", bad}, {"error", {message}}}));
+          order.push_back(bad + "#error");
+        } else {
+          order.push_back(j["file"].get<std::string>() + "#" + j["record"].dump());
+        }
+      }
+    } else {
+      // A table per file read, a blank line between two.
+      const std::vector<std::string> lines = Lines(r.out);
+      ASSERT_EQ(lines.size(), 3 * 5 + 2u) << r.out;
+      for (const auto& [at, file] : {std::pair{0, known_}, {6, other}, {12, known_}}) {
+        const auto rows = ParseTable({lines.begin() + at, lines.begin() + at + 5}, file);
+        for (std::size_t i = 1; i < rows.size(); ++i) order.push_back(rows[i][0] + "#" + rows[i][1]);
+      }
+      EXPECT_EQ(lines[5], "");
+      EXPECT_EQ(lines[11], "");
+    }
+    std::vector<std::string> want;
+    for (const std::string& file : files) {
+      if (file == bad) {
+        if (std::string(format) == "jsonl") want.push_back(bad + "#error");
+        continue;
+      }
+      for (int record = 1; record <= 4; ++record) want.push_back(file + "#" + std::to_string(record));
+    }
+    EXPECT_EQ(order, want);
+  }
+}
+
+TEST_F(CliMoments, FileNamesAreQuotedInCsvAndKeptWhole) {
+  const std::string odd = dir_.File("a,\"b\" c.tl");
+  fs::copy_file(known_, odd);
+  const CliResult r = Moments({odd}, {"--format", "csv"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\n\"" + dir_.File("a,\"\"b\"\" c.tl") + "\",1,1,1,"), std::string::npos) << r.out;
+  const auto rows = ParseCsv(r.out);
+  ASSERT_EQ(rows.size(), 5u);
+  for (std::size_t i = 1; i < rows.size(); ++i) ExpectRow(rows[i], odd, KnownRows()[i - 1]);
+
+  // A name that is not UTF-8: its text with U+FFFD and its bytes in fileBase64, as info gives it.
+  const std::string latin1 = dir_.File("caf\xE9.tl");
+  fs::copy_file(known_, latin1);
+  const CliResult json = Moments({latin1}, {"--format", "jsonl"});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(Lines(json.out).at(0));
+  EXPECT_EQ(j["file"], dir_.File("caf\xEF\xBF\xBD.tl"));
+  ASSERT_TRUE(j.contains("fileBase64"));
+  EXPECT_EQ(std::next(j.begin()).key(), "fileBase64") << "right after file";
+}
+
+TEST_F(CliMoments, OutputFileHoldsWhatStandardOutputWouldAndRespectsForce) {
+  const std::string out = dir_.File("moments.csv");
+  const CliResult toStdout = Moments({known_, known_}, {"--format", "csv", "--quiet"});
+  ASSERT_EQ(toStdout.exitCode, 0) << toStdout.err;
+
+  const CliResult written = Moments({known_, known_}, {"--format", "csv", "--quiet", "-o", out});
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  EXPECT_EQ(written.out, "");
+  EXPECT_EQ(ReadText(out), toStdout.out);
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<std::string> extra;
+    int status;
+    const char* errContains;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"existing, no --force", {known_}, {}, 1, "already exists; nothing written (use --force", false},
+      {"existing, several files, no --force", {known_, known_}, {}, 1, "already exists", false},
+      {"existing, --force", {known_}, {"--force"}, 0, nullptr, true},
+      {"the only file fails: nothing written",
+       {dir_.File("none.tl")},
+       {"--force"},
+       1,
+       "does not exist",
+       false},
+      {"every file fails: nothing written",
+       {dir_.File("none.tl"), dir_.File("none2.tl")},
+       {"--force"},
+       1,
+       "does not exist",
+       false},
+      {"one of several fails: the others written",
+       {dir_.File("none.tl"), known_},
+       {"--force"},
+       1,
+       "does not exist",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText(out, "old");
+    std::vector<std::string> extra = c.extra;
+    extra.insert(extra.end(), {"--format", "csv", "--quiet", "-o", out});
+    const CliResult r = Moments(c.files, extra);
+    EXPECT_EQ(r.exitCode, c.status);
+    if (c.errContains) {
+      EXPECT_NE(r.err.find(c.errContains), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(r.out, "");
+    if (c.replaced) {
+      EXPECT_EQ(ParseCsv(ReadText(out)).size(), 5u);
+    } else {
+      EXPECT_EQ(ReadText(out), "old");
+    }
+  }
+
+  // Never over one of the files read, --force or not.
+  const std::vector<std::uint8_t> before = ReadBytes(known_);
+  const CliResult self = Moments({known_}, {"--force", "-o", known_});
+  EXPECT_EQ(self.exitCode, 1);
+  EXPECT_EQ(ReadBytes(known_), before);
+}
+
+TEST_F(CliMoments, UsageErrorsRunNothing) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> extra;
+    const char* errContains;
+  };
+  const Case cases[] = {
+      {"unknown format", {"--format", "xml"}, "--format"},
+      {"averages 0", {"--averages", "0"}, "--averages"},
+      {"min width 0", {"--min-width", "0"}, "--min-width"},
+      {"point step 0", {"--point-step", "0"}, "--point-step"},
+      {"point step not finite", {"--point-step", "inf"}, "--point-step"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliResult r = Moments({known_}, c.extra);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(c.errContains), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace orrimap::cli_test
