@@ -59,7 +59,7 @@ QLabel* PanelLabel(QWidget* parent, const char* name, const QString& text) {
 }
 
 const QColor kNoiseColor(0, 128, 0);
-const QColor kRegionColor(255, 165, 0, 70);  // orange, the line seen through it
+const QColor kRegionColor(255, 165, 0, 100);  // orange, the line seen through it
 
 QCPItemStraightLine* LevelLine(QCustomPlot* chart, const char* name, Qt::PenStyle style) {
   auto* line = new QCPItemStraightLine(chart);
