@@ -25,6 +25,10 @@ CLI::App* AddRenderOptions(CLI::App& app, RenderOptions& o) {
       ->capture_default_str();
   cmd->add_flag("--log", o.log, "Scale the map by log10 instead of linearly");
   cmd->add_flag("--no-force-min", o.noForceMin, "Do not measure the values from the minimum");
+  cmd->add_flag("--moments", o.moments,
+                "Mark each record's Doppler shift, with a bar of one spectral width either side,\n"
+                "on its row (none where no signal stands above the noise)");
+  AddMomentOptions(*cmd, o.momentSettings);
   cmd->add_option("--size", o.size, "Picture size in pixels, WIDTHxHEIGHT, each 64..8000")
       ->capture_default_str();
   cmd->add_option("-o,--output", o.out,

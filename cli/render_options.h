@@ -6,6 +6,7 @@
 
 #include "cli/batch_options.h"
 #include "cli/dimension_options.h"
+#include "cli/moment_options.h"
 
 namespace orrimap::cli {
 
@@ -20,6 +21,8 @@ struct RenderOptions {
   int colorSet = 8;
   bool log = false;
   bool noForceMin = false;
+  bool moments = false;  // --moments: each record's Doppler shift and width marked on the map
+  MomentSettings momentSettings;
   std::string size = "1600x1000";
   std::string out;
   std::string format = "png";  // of the pictures of several files

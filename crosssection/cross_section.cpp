@@ -56,6 +56,19 @@ long double CrossSectionValue(const SpectrumDataSet& ds, int record, int point, 
   return static_cast<long double>(v) / ds.MaxVal;
 }
 
+long double CrossSectionLevel(const SpectrumDataSet& ds, double level, bool forceMinTo0) {
+  long double v = level;
+  if (forceMinTo0) v -= ds.MinVal;
+  return v / ds.MaxVal;
+}
+
+std::vector<FrequencySpan> RegionSpans(int leftPoint, int rightPoint) {
+  const double first = PointFrequency(leftPoint) - 0.5;
+  const double last = PointFrequency(rightPoint) + 0.5;
+  if (leftPoint <= rightPoint) return {{first, last}};
+  return {{first, PointFrequency(kPointsPerRecord) + 0.5}, {PointFrequency(1) - 0.5, last}};
+}
+
 double PlottedY(long double y, bool logAxis) {
   if (std::isnan(y)) return std::numeric_limits<double>::quiet_NaN();
   if (logAxis) {

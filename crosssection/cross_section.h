@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orrimap {
 
@@ -30,6 +31,21 @@ CrossSectionFields FieldsOfRecord(int record, int nhts);
 // also when MinVal was subtracted. A difference beyond the single-precision range rounds to
 // an infinity of its sign.
 long double CrossSectionValue(const SpectrumDataSet& ds, int record, int point, bool forceMinTo0);
+
+// Y of a level among the values (the noise level of the spectral moments, say), as the points
+// are plotted: minus MinVal when forceMinTo0, divided by MaxVal, in extended precision.
+long double CrossSectionLevel(const SpectrumDataSet& ds, double level, bool forceMinTo0);
+
+// The signal region of points left..right (numbered from 1; left after right when it wraps
+// across the ends) along the frequency axis, from half a point before its first point to half
+// a point after its last: one piece, or two when it wraps (from its first point to the right
+// end, and from the left end to its last point).
+struct FrequencySpan {
+  double lower = 0.0;
+  double upper = 0.0;
+  bool operator==(const FrequencySpan&) const = default;
+};
+std::vector<FrequencySpan> RegionSpans(int leftPoint, int rightPoint);
 
 // The vertical axis: 0..1 linear, 0.01..1 log10.
 constexpr double kAxisMaximum = 1.0;

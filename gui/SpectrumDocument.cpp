@@ -11,7 +11,7 @@ bool SpectrumDocument::Allocate(int nsets, int nhts, UserMessages& messages) {
   if (ds_.HoldsRecords()) ds_.ReleaseRecords();
   const bool allocated = ds_.AllocateRecords(nsets, nhts, messages);
   if (!allocated) SetCurRec(0);
-  emit DataSetChanged();
+  DataSetHasChanged();
   return allocated;
 }
 
@@ -24,7 +24,7 @@ LoadResult SpectrumDocument::Load(const LoadRequest& request, UserMessages& mess
     ~Settle() {
       const int kept = std::clamp<int>(doc.curRec_, 1, std::max<int>(1, doc.ds_.NRec));
       doc.SetCurRec(result.loaded || result.fileFound ? 1 : kept);
-      emit doc.DataSetChanged();
+      doc.DataSetHasChanged();
     }
   } settle{*this, result};
   result = LoadSpectrumFile(ds_, request, messages, view);
@@ -33,12 +33,17 @@ LoadResult SpectrumDocument::Load(const LoadRequest& request, UserMessages& mess
 
 void SpectrumDocument::Release() {
   ds_.ReleaseRecords();
-  emit DataSetChanged();
+  DataSetHasChanged();
 }
 
 void SpectrumDocument::Adopt(SpectrumDataSet ds) {
   ds_ = std::move(ds);
   SetCurRec(ds_.NRec > 0 ? 1 : 0);
+  DataSetHasChanged();
+}
+
+void SpectrumDocument::DataSetHasChanged() {
+  momentsStale_ = true;
   emit DataSetChanged();
 }
 
@@ -63,6 +68,34 @@ void SpectrumDocument::SetForceMinTo0(bool checked) {
   DisplayOptions options = options_;
   options.forceMinTo0 = checked;
   SetOptions(options);
+}
+
+void SpectrumDocument::SetMomentsShown(bool checked) {
+  DisplayOptions options = options_;
+  options.moments = checked;
+  SetOptions(options);
+}
+
+void SpectrumDocument::SetMomentOptions(const MomentOptions& options) {
+  if (options == momentOptions_) return;
+  momentOptions_ = options;
+  momentsStale_ = true;
+}
+
+std::span<const RecordMoments> SpectrumDocument::Moments() const {
+  if (momentsStale_) {
+    // The vector keeps its room from load to load: a load of as many records allocates nothing.
+    moments_.resize(ds_.IsLoaded() ? static_cast<std::size_t>(ds_.NRec) : 0);
+    if (!moments_.empty()) ComputeDataSetMoments(ds_, momentOptions_, moments_);
+    momentsStale_ = false;
+  }
+  return moments_;
+}
+
+const RecordMoments* SpectrumDocument::MomentsOf(int record) const {
+  const std::span<const RecordMoments> all = Moments();
+  if (record < 1 || static_cast<std::size_t>(record) > all.size()) return nullptr;
+  return &all[static_cast<std::size_t>(record - 1)];
 }
 
 }  // namespace orrimap

@@ -1,13 +1,16 @@
 #pragma once
 // The spectrum data the windows share: the loaded data set, the record the cross-section looks
-// at (the current record) and the display options. The main window loads and changes it; the
-// cross-section window and the export dialog read it; each change is told by a signal, so that
-// no window reaches into another.
+// at (the current record), the display options and the spectral moments of the records. The main window loads
+// and changes it; the cross-section window and the export dialog read it; each change is told by a signal, so
+// that no window reaches into another.
 #include <QObject>
+#include <span>
+#include <vector>
 
 #include "data/display_options.h"
 #include "data/spectrum_dataset.h"
 #include "data/spectrum_reader.h"
+#include "moments/spectral_moments.h"
 
 namespace orrimap {
 
@@ -44,6 +47,19 @@ class SpectrumDocument : public QObject {
   const DisplayOptions& Options() const { return options_; }
   void SetOptions(const DisplayOptions& options);
   void SetForceMinTo0(bool checked);
+  // The "Moments" box: shown at once, Apply or not.
+  void SetMomentsShown(bool checked);
+
+  // The spectral moments of records 1..NRec (record r's at r - 1), empty while nothing is
+  // loaded. Computed when first asked for after a load (or a change of the moment options),
+  // then kept: the windows read them for every paint.
+  std::span<const RecordMoments> Moments() const;
+  // Record r's moments; none while nothing is loaded or outside 1..NRec.
+  const RecordMoments* MomentsOf(int record) const;
+  // How the moments are computed: the defaults (one spectrum averaged, a region of 3 points at
+  // the least, shift and width in points) unless set.
+  const MomentOptions& GetMomentOptions() const { return momentOptions_; }
+  void SetMomentOptions(const MomentOptions& options);
 
  signals:
   // Records were allocated, loaded, released or adopted.
@@ -53,10 +69,14 @@ class SpectrumDocument : public QObject {
 
  private:
   void SetCurRec(int record);
+  void DataSetHasChanged();
 
   SpectrumDataSet ds_;
   int curRec_ = 0;
   DisplayOptions options_;
+  MomentOptions momentOptions_;
+  mutable std::vector<RecordMoments> moments_;
+  mutable bool momentsStale_ = true;
 };
 
 }  // namespace orrimap

@@ -14,6 +14,13 @@ int RoundedSize(long double quotient) {
 }
 }  // namespace
 
+int PixelContaining(double pixel) {
+  constexpr double kFar = 1.0e8;
+  if (!(pixel > -kFar)) return -static_cast<int>(kFar);
+  if (!(pixel < kFar)) return static_cast<int>(kFar);
+  return static_cast<int>(std::floor(pixel));
+}
+
 void MapCoordinates::SetHeights(int nhts) {
   YStep = static_cast<float>(1.0L / static_cast<long double>(nhts));
 }

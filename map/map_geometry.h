@@ -32,6 +32,11 @@ float CellY(const MapCoordinates& c, int record);
 // (y - YOrigin) / YStep + 1.0 + 0.5, truncated, kept as a 16-bit number.
 std::uint16_t RecordFromY(const MapCoordinates& c, double y);
 
+// The pixel a pixel coordinate falls in: pixel i covers [i, i + 1). Points (rows) evenly spread
+// over the area, at least a pixel apart, so each fall in a pixel of their own, the outermost
+// ones included. Kept far inside the int range for coordinates far off the plot (NaN too).
+int PixelContaining(double pixel);
+
 // An axis of the full view: the lines of the rows (or the points) from `lowest` to `highest`,
 // with half a step more at either end, so that the first and the last record (point 1 and point
 // 256) show as whole bands (columns) like the others. A step of 0 (not known) leaves the span of

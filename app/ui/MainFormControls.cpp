@@ -98,6 +98,10 @@ QGroupBox* BuildDisplayOptions(MainFormControls& c, QWidget* parent) {
   c.ForceMinTo0CheckBox = Named(new QCheckBox(QStringLiteral("force min. to 0"), group),
                                 "ForceMinTo0CheckBox", "treat minimum data as zero");
   c.ForceMinTo0CheckBox->setChecked(true);
+  c.MomentsCheckBox =
+      Named(new QCheckBox(QStringLiteral("Moments"), group), "MomentsCheckBox",
+            "Show the spectral moments: each record's Doppler shift and width on the map, the noise "
+            "and the signal in the cross-section.");
   c.ScalingRadioGroup = Named(new RadioGroup(QStringLiteral("Map Scaling"),
                                              {QStringLiteral("Linear"), QStringLiteral("Log10")}, 2, group),
                               "ScalingRadioGroup");
@@ -109,6 +113,7 @@ QGroupBox* BuildDisplayOptions(MainFormControls& c, QWidget* parent) {
   colorRow->addWidget(Label("Color Set", "ColorSetLbl", group));
   colorRow->addWidget(c.ColorSetSpinEdit);
   col->addWidget(c.ForceMinTo0CheckBox);
+  col->addWidget(c.MomentsCheckBox);
   col->addWidget(c.ScalingRadioGroup);
   col->addLayout(colorRow);
   col->addWidget(c.OptionApplyBtn);

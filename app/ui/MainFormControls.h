@@ -41,6 +41,7 @@ struct MainFormControls {
   QPushButton* SaveAsciiBtn = nullptr;
   QGroupBox* DisplayOptionsGroupBox = nullptr;
   QCheckBox* ForceMinTo0CheckBox = nullptr;
+  QCheckBox* MomentsCheckBox = nullptr;  // the spectral moments on the map and in the cross-section
   RadioGroup* ScalingRadioGroup = nullptr;
   SpinEdit* ColorSetSpinEdit = nullptr;
   QPushButton* OptionApplyBtn = nullptr;

@@ -39,9 +39,11 @@
 #include "gui/OrrimapApplication.h"
 #include "gui/RadioGroup.h"
 #include "gui/chart_pictures.h"
+#include "gui/locale_decimal.h"
 #include "map/ui/MapOperations.h"
 #include "map/ui/MapPlottable.h"
 #include "map/ui/TMainChart.h"
+#include "moments/moment_text.h"
 
 namespace orrimap {
 
@@ -60,11 +62,6 @@ QString ReadyText(const QString& place, int negatives) {
   if (negatives > 0)
     text += QStringLiteral(" %1 negative value%2 found.").arg(negatives).arg(negatives == 1 ? "" : "s");
   return text;
-}
-
-char LocaleDecimalSeparator() {
-  const QString point = QLocale().decimalPoint();
-  return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
 }
 
 // After a load that ends before its immediate repaint, the chart still shows the map it had:
@@ -126,6 +123,7 @@ void TMainForm::UseSettings(std::unique_ptr<QSettings> settings) {
     c_.NHtsEdit->setValue(d->nhts);
   }
   if (const QByteArray geometry = settings_->WindowGeometry(); !geometry.isEmpty()) restoreGeometry(geometry);
+  c_.MomentsCheckBox->setChecked(settings_->MomentsShown());
 }
 
 void TMainForm::LoadFile(const QString& file, const QString& place) {
@@ -175,6 +173,9 @@ void TMainForm::ConnectCommands() {
   // The cross-section follows the box at once, Apply or not.
   doc_.SetForceMinTo0(c_.ForceMinTo0CheckBox->isChecked());
   connect(c_.ForceMinTo0CheckBox, &QCheckBox::toggled, &doc_, &SpectrumDocument::SetForceMinTo0);
+  doc_.SetMomentsShown(c_.MomentsCheckBox->isChecked());
+  connect(c_.MomentsCheckBox, &QCheckBox::toggled, this,
+          [this](bool checked) { RunCommand([&] { MomentsCheckBoxClick(checked); }); });
 
   TMainChart* chart = c_.MainChart;
   connect(chart, &TMainChart::Zoomed, this, &TMainForm::MainChartZoom);
@@ -187,7 +188,7 @@ void TMainForm::ConnectCommands() {
 
 DisplayOptions TMainForm::ControlsDisplayOptions() const {
   return {c_.ColorSetSpinEdit->Value(), c_.ScalingRadioGroup->ItemIndex() == 1,
-          c_.ForceMinTo0CheckBox->isChecked()};
+          c_.ForceMinTo0CheckBox->isChecked(), c_.MomentsCheckBox->isChecked()};
 }
 
 void TMainForm::SetShowCSBtnEnabled(bool enabled) { c_.ShowCSBtn->setEnabled(enabled); }
@@ -324,6 +325,7 @@ void TMainForm::LoadBtnClick() {
   doc_.SetOptions(options);
   BuildPalette(palette_, static_cast<std::uint32_t>(options.colorSet));
   SetCellColors(map, ds, palette_, options);
+  ShowMomentMarks();
 
   chart->UndoZoom();  // MainChartUndoZoom sizes the cells for the full view
 
@@ -337,8 +339,25 @@ void TMainForm::OptionApplyBtnClick() {
   doc_.SetOptions(options);
   BuildPalette(palette_, static_cast<std::uint32_t>(options.colorSet));
   SetCellColors(*c_.MainChart->Map(), DataSet(), palette_, options);
+  ShowMomentMarks();
   ShowStatus(QStringLiteral("Changing map color/scaling. Please wait.."), kRed);
   c_.MainChart->replot(QCustomPlot::rpImmediateRefresh);
+}
+
+void TMainForm::MomentsCheckBoxClick(bool checked) {
+  doc_.SetMomentsShown(checked);
+  if (settings_) settings_->SetMomentsShown(checked);
+  ShowMomentMarks();
+  c_.MainChart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TMainForm::ShowMomentMarks() {
+  MapPlottable& map = *c_.MainChart->Map();
+  if (!doc_.Options().moments || !map.IsFilled()) {
+    map.SetMomentMarks({});
+    return;
+  }
+  SetMomentMarks(map, doc_.Moments(), doc_.GetMomentOptions().pointStep);
 }
 
 void TMainForm::MainChartZoom() {
@@ -428,12 +447,17 @@ QString TMainForm::CellToolTip(int row, int index) const {
   const SpectrumDataSet& ds = DataSet();
   if (!ds.IsLoaded() || row < 1 || row > ds.NRec || index < 0 || index >= kPointsPerRecord) return {};
   const int point = index + 1;
-  return QStringLiteral("Record %1 (data set %2, height %3)\nPoint %4: %5")
-      .arg(row)
-      .arg(SetOfRecord(row, ds.NHts))
-      .arg(HeightOfRecord(row, ds.NHts))
-      .arg(point)
-      .arg(QString::fromStdString(FormatGeneral15(ds.Value(row, point), LocaleDecimalSeparator())));
+  QString text =
+      QStringLiteral("Record %1 (data set %2, height %3)\nPoint %4: %5")
+          .arg(row)
+          .arg(SetOfRecord(row, ds.NHts))
+          .arg(HeightOfRecord(row, ds.NHts))
+          .arg(point)
+          .arg(QString::fromStdString(FormatGeneral15(ds.Value(row, point), LocaleDecimalSeparator())));
+  if (doc_.Options().moments)
+    if (const RecordMoments* m = doc_.MomentsOf(row))
+      text += QLatin1Char('\n') + QString::fromStdString(MomentsHoverLine(*m, LocaleDecimalSeparator()));
+  return text;
 }
 
 }  // namespace orrimap

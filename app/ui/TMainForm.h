@@ -77,6 +77,9 @@ class TMainForm : public QMainWindow, public LoadView {
   void FileBtnClick();
   void LoadBtnClick();
   void OptionApplyBtnClick();
+  // The "Moments" box: the marks on the map, the cross-section and the hover read-out follow it
+  // at once, Apply or not.
+  void MomentsCheckBoxClick(bool checked);
   void MainChartZoom();
   void MainChartUndoZoom();
   void MainChartAfterDraw();
@@ -119,6 +122,8 @@ class TMainForm : public QMainWindow, public LoadView {
   void OpenRecentFile(const RecentFile& file);
   void RememberLoad(int nsets, int nhts);
   QString CellToolTip(int row, int index) const;
+  // The map's marks of the moments as the document's options say (none when not shown).
+  void ShowMomentMarks();
 
   std::unique_ptr<UserMessages> ownMessages_;
   UserMessages* messages_;

@@ -15,6 +15,7 @@ const QString kDialogFolder = QStringLiteral("fileDialog/folder");
 const QString kLastNSets = QStringLiteral("load/nsets");
 const QString kLastNHts = QStringLiteral("load/nhts");
 const QString kGeometry = QStringLiteral("mainWindow/geometry");
+const QString kMoments = QStringLiteral("display/moments");
 }  // namespace
 
 ViewerSettings::ViewerSettings(std::unique_ptr<QSettings> settings) : settings_(std::move(settings)) {}
@@ -72,6 +73,13 @@ QByteArray ViewerSettings::WindowGeometry() const { return settings_->value(kGeo
 
 void ViewerSettings::SetWindowGeometry(const QByteArray& geometry) {
   settings_->setValue(kGeometry, geometry);
+  settings_->sync();
+}
+
+bool ViewerSettings::MomentsShown() const { return settings_->value(kMoments, false).toBool(); }
+
+void ViewerSettings::SetMomentsShown(bool shown) {
+  settings_->setValue(kMoments, shown);
   settings_->sync();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the viewer remembers between runs, through Qt's settings: the recent files, the folder
-// the file dialog last used, the last NSET and NHTS, and the main window's size and position.
-// The display options are not kept: they start as designed every time.
+// the file dialog last used, the last NSET and NHTS, the main window's size and position, and
+// whether the spectral moments are shown. The other display options are not kept: they start
+// as designed every time.
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -34,6 +35,9 @@ class ViewerSettings {
   void SetLastDimensions(Dimensions d);
   QByteArray WindowGeometry() const;  // empty: none kept
   void SetWindowGeometry(const QByteArray& geometry);
+  // The "Moments" box; unticked when nothing was kept.
+  bool MomentsShown() const;
+  void SetMomentsShown(bool shown);
 
  private:
   std::unique_ptr<QSettings> settings_;

@@ -49,8 +49,9 @@ int RenderOne(const std::string& file, const std::string& out, const RenderOptio
 
 MapPictureOptions PictureOptionsOf(const RenderOptions& o, PictureSize size) {
   MapPictureOptions picture;
-  picture.display = {o.colorSet, o.log, !o.noForceMin};
+  picture.display = {o.colorSet, o.log, !o.noForceMin, o.moments};
   picture.size = QSize(size.width, size.height);
+  picture.moments = o.momentSettings.options;
   return picture;
 }
 

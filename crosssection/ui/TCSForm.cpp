@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "crosssection/ui/CrossSectionChart.h"
 #include "crosssection/ui/step_pictures.h"
@@ -23,6 +25,8 @@
 #include "gui/SpectrumDocument.h"
 #include "gui/chart_pictures.h"
 #include "gui/chart_style.h"
+#include "gui/locale_decimal.h"
+#include "moments/moment_text.h"
 
 namespace orrimap {
 
@@ -54,6 +58,17 @@ QLabel* PanelLabel(QWidget* parent, const char* name, const QString& text) {
   return label;
 }
 
+const QColor kNoiseColor(0, 128, 0);
+const QColor kRegionColor(255, 165, 0, 100);  // orange, the line seen through it
+
+QCPItemStraightLine* LevelLine(QCustomPlot* chart, const char* name, Qt::PenStyle style) {
+  auto* line = new QCPItemStraightLine(chart);
+  line->setObjectName(QString::fromLatin1(name));
+  line->setPen(QPen(kNoiseColor, 1, style));
+  line->setVisible(false);
+  return line;
+}
+
 QString ScalingTitle(bool logAxis) {
   return logAxis ? QStringLiteral("Log10 Spectrum") : QStringLiteral("Linear Spectrum");
 }
@@ -83,6 +98,8 @@ TCSForm::TCSForm(SpectrumDocument& document, QWidget* parent)
   wire(NextRecBtn, &TCSForm::NextRecBtnClick);
   wire(ScalingBtn, &TCSForm::ScalingBtnClick);
   wire(CopyBtn, &TCSForm::CopyBtnClick);
+  connect(&doc_, &SpectrumDocument::OptionsChanged, this,
+          [this] { RunCommand([this] { OnOptionsChanged(); }); });
 }
 
 void TCSForm::BuildPanel() {
@@ -152,6 +169,24 @@ void TCSForm::BuildChart() {
   spectrum0->setLineStyle(QCPGraph::lsLine);
   spectrum0->setScatterStyle(QCPScatterStyle::ssNone);
 
+  noiseLevel_ = LevelLine(CSChart, "noiseLevel", Qt::SolidLine);
+  noiseMax_ = LevelLine(CSChart, "noiseMax", Qt::DashLine);
+  for (int i = 0; i < 2; ++i) {
+    auto* region = new QCPItemRect(CSChart);
+    region->setObjectName(QStringLiteral("signalRegion%1").arg(i + 1));
+    region->setLayer(QStringLiteral("grid"));  // beneath the spectrum's line
+    region->setPen(Qt::NoPen);
+    region->setBrush(kRegionColor);
+    // Across the plot's whole height, whatever the axis.
+    region->topLeft->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    region->bottomRight->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    region->setVisible(false);
+    signalRegion_[i] = region;
+  }
+  momentsText_ = new QCPTextElement(CSChart, QString());
+  momentsText_->setObjectName(QStringLiteral("momentsText"));
+  momentsText_->setVisible(false);
+
   SetAxisScaling();  // linear until the first showing: LogAxis starts false
 }
 
@@ -206,7 +241,53 @@ void TCSForm::PlotRecord(std::uint16_t r) {
     ShowFields(FieldsOfRecord(r, ds.NHts));
   else
     ClearFields();
+  ShowMoments(r, check == PlotCheck::Ok);
   CSChart->replot();
+}
+
+void TCSForm::ShowMoments(int r, bool plotted) {
+  const RecordMoments* m = plotted && doc_.Options().moments ? doc_.MomentsOf(r) : nullptr;
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  SetLevelLine(noiseLevel_, m ? m->noiseLevel : kNone);
+  SetLevelLine(noiseMax_, m ? m->noiseMax : kNone);
+  const std::vector<FrequencySpan> region = m && m->leftPoint && m->rightPoint
+                                                ? RegionSpans(*m->leftPoint, *m->rightPoint)
+                                                : std::vector<FrequencySpan>{};
+  for (std::size_t i = 0; i < 2; ++i) {
+    QCPItemRect* shade = signalRegion_[i];
+    shade->setVisible(i < region.size());
+    if (i >= region.size()) continue;
+    shade->topLeft->setCoords(region[i].lower, 0.0);
+    shade->bottomRight->setCoords(region[i].upper, 1.0);
+  }
+  // The line of text takes a row below the title only while it is shown.
+  if (m) momentsText_->setText(QString::fromStdString(MomentsLine(*m, LocaleDecimalSeparator())));
+  if ((m != nullptr) == momentsShown_) return;
+  momentsShown_ = m != nullptr;
+  QCPLayoutGrid* layout = CSChart->plotLayout();
+  if (momentsShown_) {
+    layout->insertRow(1);
+    layout->addElement(1, 0, momentsText_);
+  } else {
+    layout->take(momentsText_);
+    layout->simplify();
+  }
+  momentsText_->setVisible(momentsShown_);
+}
+
+void TCSForm::SetLevelLine(QCPItemStraightLine* line, double level) {
+  const bool shown = !std::isnan(level);
+  line->setVisible(shown);
+  if (!shown) return;
+  const double y = PlottedY(CrossSectionLevel(doc_.DataSet(), level, doc_.Options().forceMinTo0), logAxis_);
+  line->point1->setCoords(0.0, y);
+  line->point2->setCoords(1.0, y);
+}
+
+void TCSForm::OnOptionsChanged() {
+  // The moments come and go with the box at once; the rest of the options wait for the next plot.
+  if (!isVisible() || doc_.Options().moments == momentsShown_) return;
+  PlotRecord(static_cast<std::uint16_t>(doc_.CurrentRecord()));
 }
 
 void TCSForm::ShowFields(const CrossSectionFields& fields) {

@@ -1,6 +1,8 @@
 #pragma once
 // The cross-section window: the current record as a line over its 256 points, normalised to
-// the maximum, on a linear or log10 axis. It steps to the neighbouring record or to the same
+// the maximum, on a linear or log10 axis; while the main window's "Moments" is ticked, its noise
+// level and noise maximum as horizontal lines, its signal region shaded and a line of text with
+// its moments. It steps to the neighbouring record or to the same
 // height of the neighbouring data set, and copies its chart. It owns no data: it reads the
 // document the windows share and changes only its current record.
 #include <QWidget>
@@ -10,6 +12,8 @@
 #include "crosssection/cross_section.h"
 
 class QCPGraph;
+class QCPItemRect;
+class QCPItemStraightLine;
 class QCPTextElement;
 class QFrame;
 class QLabel;
@@ -62,6 +66,10 @@ class TCSForm : public QWidget {
   void SetAxisScaling();
   void Step(CrossSectionStep step);
   void ShowFields(const CrossSectionFields& fields);
+  // The moments of record r over its plot, or none (not plotted, or "Moments" not ticked).
+  void ShowMoments(int r, bool plotted);
+  void SetLevelLine(QCPItemStraightLine* line, double level);
+  void OnOptionsChanged();
   void ClearFields();
   void BuildPanel();
   void BuildChart();
@@ -89,6 +97,13 @@ class TCSForm : public QWidget {
   CrossSectionChart* CSChart = nullptr;
   QCPTextElement* title_ = nullptr;
   QCPGraph* spectrum0 = nullptr;
+  // The moments: noise level and noise maximum, the signal region (two pieces when it wraps
+  // across the ends), the line of text below the title (in the chart's layout only while shown).
+  QCPItemStraightLine* noiseLevel_ = nullptr;
+  QCPItemStraightLine* noiseMax_ = nullptr;
+  QCPItemRect* signalRegion_[2] = {nullptr, nullptr};
+  QCPTextElement* momentsText_ = nullptr;
+  bool momentsShown_ = false;
 };
 
 }  // namespace orrimap

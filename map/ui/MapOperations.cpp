@@ -7,6 +7,7 @@
 #include "data/spectrum_dataset.h"
 #include "map/intensity_scaling.h"
 #include "map/map_geometry.h"
+#include "map/moment_marks.h"
 #include "map/ui/MapPlottable.h"
 
 namespace orrimap {
@@ -26,6 +27,14 @@ bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& 
   map.SetColorTable(palette);
   map.SetCellIndices(std::move(indices));
   return true;
+}
+
+void SetMomentMarks(MapPlottable& map, std::span<const RecordMoments> moments, double pointStep) {
+  if (moments.size() != static_cast<std::size_t>(map.RowCount())) {
+    map.SetMomentMarks({});
+    return;
+  }
+  map.SetMomentMarks(MarksOfRecords(moments, pointStep));
 }
 
 void SizeCellsFullView(MapPlottable& map, const SpectrumDataSet& ds, QSize plotArea) {

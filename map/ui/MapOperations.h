@@ -1,12 +1,14 @@
 #pragma once
 // The map's steps of a load and of Apply, on the map plottable: filling the rows with their
 // cells, giving the cells their palette indices and the map its colour table, and sizing the
-// cells for the full or the zoomed view. The viewer and
+// cells for the full or the zoomed view, and marking the rows with their spectral moments. The viewer and
 // the render command both draw the map through these.
 #include <QSize>
+#include <span>
 
 #include "data/display_options.h"
 #include "map/palette.h"
+#include "moments/spectral_moments.h"
 
 namespace orrimap {
 
@@ -23,6 +25,9 @@ void FillMap(MapPlottable& map, const SpectrumDataSet& ds);
 // colour table (nothing when no data is loaded). Returns whether any cell was coloured.
 bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette,
                    const DisplayOptions& options);
+// The marks of the spectral moments over the rows, record r's from moments[r - 1] (computed with
+// `pointStep`); none at all when `moments` is empty or not one per row.
+void SetMomentMarks(MapPlottable& map, std::span<const RecordMoments> moments, double pointStep);
 // Cell sizes for the un-zoomed map from the plot area; nothing while no records are held.
 void SizeCellsFullView(MapPlottable& map, const SpectrumDataSet& ds, QSize plotArea);
 // Cell sizes for the zoomed map from the plot area and the chart's axis spans.

@@ -35,6 +35,8 @@ MapPictureChart::MapPictureChart(int nsets, int nhts, const MapPictureOptions& o
 MapPictureChart::MapPictureChart(const SpectrumDataSet& ds, const MapPictureOptions& options)
     : MapPictureChart(ds.NSets, ds.NHts, options) {
   SetCellColors(*chart_.Map(), ds, palette_, options.display);
+  if (options.display.moments)
+    SetMomentMarks(*chart_.Map(), ComputeDataSetMoments(ds, options.moments), options.moments.pointStep);
 }
 
 MapPictureFrame::MapPictureFrame(int nsets, int nhts, const MapPictureOptions& options)
@@ -50,6 +52,9 @@ MapPictureFrame::MapPictureFrame(int nsets, int nhts, const MapPictureOptions& o
   area_ = drawArea.intersected(QRect(QPoint(0, 0), size));
   layout_ = CroppedLayout(map.PixelLayout(drawArea, 1.0), area_.left() - drawArea.left(),
                           area_.top() - drawArea.top(), area_.width(), area_.height());
+  marks_ = map.MarkGeometryOf(drawArea, 1.0);
+  marks_.left = area_.left();
+  for (int& line : marks_.rowLines) line -= area_.top() - drawArea.top();
   Palette palette{};
   BuildPalette(palette, static_cast<std::uint32_t>(options.display.colorSet));
   table_ = ArgbTableOf(palette);
@@ -76,7 +81,7 @@ MapPictureFrame::MapPictureFrame(int nsets, int nhts, const MapPictureOptions& o
 
 bool MapPictureFrame::Fits(int nsets, int nhts, const MapPictureOptions& options) const {
   return nsets == nsets_ && nhts == nhts_ && options.size == options_.size &&
-         options.display.colorSet == options_.display.colorSet;
+         options.display.colorSet == options_.display.colorSet && options.moments == options_.moments;
 }
 
 namespace {
@@ -100,9 +105,11 @@ std::uint32_t OverCell(std::uint32_t black, std::uint32_t white, std::uint32_t c
 
 class MapPictureFrame::Lines {
  public:
-  Lines(const MapPictureFrame& frame, const std::vector<std::uint8_t>& indices)
+  Lines(const MapPictureFrame& frame, const std::vector<std::uint8_t>& indices,
+        const std::vector<MarkSpan>& marks)
       : frame_(frame),
         colors_{indices, MapPlottable::kPoints, &frame.table_, {}},
+        marks_(marks),
         scratch_(static_cast<std::size_t>(frame.frame_.width())) {}
 
   const std::uint32_t* Line(int y) {
@@ -111,6 +118,7 @@ class MapPictureFrame::Lines {
     if (y < area.top() || y > area.bottom() || colors_.indices.empty()) return line;
     std::copy(line, line + scratch_.size(), scratch_.begin());
     RasterizeGridLine(scratch_.data() + area.left(), frame_.layout_, colors_, y - area.top(), true);
+    RasterizeMarksLine(scratch_.data() + area.left(), frame_.layout_, marks_, y - area.top());
     // What is drawn over the cells, in the order the lines come (the pixels are kept line by line).
     const std::vector<OverPixel>& over = frame_.over_;
     while (next_ < over.size() && over[next_].y < y) ++next_;
@@ -124,15 +132,24 @@ class MapPictureFrame::Lines {
  private:
   const MapPictureFrame& frame_;
   GridColors colors_;
+  const std::vector<MarkSpan>& marks_;
   std::vector<std::uint32_t> scratch_;
   std::size_t next_ = 0;
 };
 
+std::vector<MarkSpan> MapPictureFrame::MarksOf(const SpectrumDataSet& ds,
+                                               const DisplayOptions& display) const {
+  if (!display.moments) return {};
+  return LayOutMarks(MarksOfRecords(ComputeDataSetMoments(ds, options_.moments), options_.moments.pointStep),
+                     marks_);
+}
+
 QImage MapPictureFrame::Draw(const SpectrumDataSet& ds, const DisplayOptions& display) const {
   if (ds.NSets != nsets_ || ds.NHts != nhts_) throw std::logic_error("a data set of another layout");
   const std::vector<std::uint8_t> indices = ComputePaletteIndices(ds, display);
+  const std::vector<MarkSpan> marks = MarksOf(ds, display);
   QImage image(frame_.size(), frame_.format());
-  Lines lines(*this, indices);
+  Lines lines(*this, indices, marks);
   for (int y = 0; y < image.height(); ++y) {
     const std::uint32_t* line = lines.Line(y);
     std::copy(line, line + image.width(), reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
@@ -144,7 +161,8 @@ void MapPictureFrame::SavePng(const SpectrumDataSet& ds, const DisplayOptions& d
                               const std::string& fileName) const {
   if (ds.NSets != nsets_ || ds.NHts != nhts_) throw std::logic_error("a data set of another layout");
   const std::vector<std::uint8_t> indices = ComputePaletteIndices(ds, display);
-  Lines lines(*this, indices);
+  const std::vector<MarkSpan> marks = MarksOf(ds, display);
+  Lines lines(*this, indices, marks);
   SavePngPicture(frame_.size(), QSize(frame_.dotsPerMeterX(), frame_.dotsPerMeterY()),
                  [&](int y) { return reinterpret_cast<const uchar*>(lines.Line(y)); }, fileName,
                  {ds.FileName});

@@ -10,21 +10,24 @@
 
 #include "data/display_options.h"
 #include "map/map_raster.h"
+#include "map/moment_marks.h"
 #include "map/palette.h"
 #include "map/ui/TMainChart.h"
+#include "moments/spectral_moments.h"
 
 namespace orrimap {
 
 class SpectrumDataSet;
 
 struct MapPictureOptions {
-  DisplayOptions display;  // colour set 8, linear, force min. to 0
+  DisplayOptions display;  // colour set 8, linear, force min. to 0, no moments
   QSize size{1600, 1000};
+  MomentOptions moments{};  // how the moments' marks are computed, when display.moments
 };
 
 // The viewer's chart laid out at the picture's size with the full view's axes and cells, never
-// shown: for a data set's map and colour bar, or (uncoloured) for the layout of data sets of
-// NSets x NHts.
+// shown: for a data set's map and colour bar (and the moments' marks when display.moments), or
+// (uncoloured) for the layout of data sets of NSets x NHts.
 class MapPictureChart {
  public:
   MapPictureChart(const SpectrumDataSet& ds, const MapPictureOptions& options);
@@ -48,7 +51,8 @@ class MapPictureFrame {
   // Whether the frame serves data sets of this layout with these options.
   bool Fits(int nsets, int nhts, const MapPictureOptions& options) const;
   // The data set's picture (a data set of the frame's layout, loaded), scaled as `display` says
-  // (the colour set is the frame's). Needs no widget: any thread.
+  // (the colour set is the frame's), with the moments' marks when display.moments (computed as
+  // the frame's options say). Needs no widget: any thread.
   QImage Draw(const SpectrumDataSet& ds, const DisplayOptions& display) const;
   // The same picture written as a PNG file, line by line as it is encoded (SavePngPicture).
   void SavePng(const SpectrumDataSet& ds, const DisplayOptions& display, const std::string& fileName) const;
@@ -63,12 +67,15 @@ class MapPictureFrame {
   // The picture's lines for cell indices `indices`, each written into `scratch` and valid until
   // the next; lines outside the cells' area come straight from the frame.
   class Lines;
+  // The marks of the data set's moments when `display` asks for them, else none.
+  std::vector<MarkSpan> MarksOf(const SpectrumDataSet& ds, const DisplayOptions& display) const;
 
   int nsets_, nhts_;
   MapPictureOptions options_;
   QImage frame_;  // the whole picture without the cells
   QRect area_;    // where the cells are drawn
   GridPixels layout_;
+  MarkGeometry marks_;  // where the marks go, relative to area_
   ArgbTable table_{};
   std::vector<OverPixel> over_;
 };

@@ -18,17 +18,6 @@ namespace {
 constexpr QRgb kRowColors[] = {qRgb(255, 0, 0),   qRgb(0, 128, 0),   qRgb(0, 0, 255),   qRgb(255, 165, 0),
                                qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 0), qRgb(255, 0, 255),
                                qRgb(0, 0, 128),   qRgb(128, 0, 0),   qRgb(0, 255, 0),   qRgb(128, 128, 128)};
-
-// The pixel a coordinate falls in: the area's columns (lines) run from its left (top) edge at 0,
-// pixel i covering [i, i + 1). Points (rows) evenly spread over the area, at least a pixel
-// apart, so each fall in a pixel of their own, the outermost ones included. Kept far inside the
-// int range for points far off the plot.
-int PixelContaining(double pixel) {
-  constexpr double kFar = 1.0e8;
-  if (!(pixel > -kFar)) return -static_cast<int>(kFar);
-  if (!(pixel < kFar)) return static_cast<int>(kFar);
-  return static_cast<int>(std::floor(pixel));
-}
 }  // namespace
 
 MapPlottable::MapPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPAbstractPlottable(keyAxis, valueAxis) {
@@ -45,6 +34,7 @@ void MapPlottable::CreateRows(int count) {
   rows_ = count;
   filled_ = false;
   indices_.clear();
+  marks_.clear();
   size_ = CellSize{};  // new rows start with cells of 3 x 3
   rowColors_.resize(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
@@ -55,6 +45,7 @@ void MapPlottable::ReleaseRows() {
   rows_ = 0;
   filled_ = false;
   indices_ = {};
+  marks_ = {};
   rowColors_ = {};
 }
 
@@ -92,6 +83,12 @@ void MapPlottable::SetCellIndices(std::vector<std::uint8_t> indices) {
   indices_ = std::move(indices);
 }
 
+void MapPlottable::SetMomentMarks(std::vector<std::optional<MomentMark>> marks) {
+  if (!marks.empty() && marks.size() != static_cast<std::size_t>(rows_))
+    throw std::out_of_range("the map takes one moments' mark (or none) per row");
+  marks_ = std::move(marks);
+}
+
 QColor MapPlottable::CellColor(int r, int index) const {
   if (r < 1 || r > rows_ || index < 0 || index >= kPoints) throw NoCell(r, index);
   if (!IsColored()) return RowColor(r);
@@ -124,7 +121,8 @@ const GridPixels& MapPlottable::PixelLayout(const QRect& area, double ratio) con
   const int width = static_cast<int>(std::ceil(area.width() * ratio));
   const int height = static_cast<int>(std::ceil(area.height() * ratio));
   std::vector<int> columns;
-  std::vector<int> lines;
+  std::vector<int>& lines = lines_;
+  lines.clear();
   if (filled_) {
     columns.resize(kPoints);
     for (int k = 0; k < kPoints; ++k)
@@ -138,6 +136,19 @@ const GridPixels& MapPlottable::PixelLayout(const QRect& area, double ratio) con
   layout_ = LayOutGrid(columns, lines, DeviceCellSize(size_, ratio), width, height);
   layoutKey_ = key;
   return layout_;
+}
+
+MarkGeometry MapPlottable::MarkGeometryOf(const QRect& area, double ratio) const {
+  PixelLayout(area, ratio);  // the rows' lines as the cells are laid out
+  MarkGeometry g;
+  const QRect axisRect = mKeyAxis->axisRect()->rect();
+  g.x = AxisPixels{mKeyAxis->range().lower, mKeyAxis->range().upper, static_cast<double>(axisRect.left()),
+                   static_cast<double>(axisRect.width()), mKeyAxis->rangeReversed()};
+  g.ratio = ratio;
+  g.left = qRound(area.left() * ratio);
+  g.rowLines = lines_;
+  g.thickness = std::max(1, qRound(ratio));
+  return g;
 }
 
 GridColors MapPlottable::Colors() const {
@@ -157,6 +168,7 @@ void MapPlottable::draw(QCPPainter* painter) {
   const PixelRows pixels{reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
                          image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb))};
   RasterizeGrid(pixels, layout, Colors());
+  if (HasMomentMarks()) RasterizeMarks(pixels, layout, LayOutMarks(marks_, MarkGeometryOf(area, ratio)));
   // Without antialiasing the image lands on whole pixels, where the hit test expects it.
   painter->setAntialiasing(false);
   painter->drawImage(area.topLeft(), image);

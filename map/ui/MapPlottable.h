@@ -6,7 +6,8 @@
 // line is nearest and, of it, the point whose column is nearest (map/map_raster.h). Where the
 // cells' pixels lie is worked out once for each layout (area, axes, cell size) and serves both
 // the drawing and the look-up of the cell under the pointer; all cells are written into one
-// image that is drawn in a single call.
+// image that is drawn in a single call, and the marks of the spectral moments, when given, into
+// the same image over them, laid out by the same rows' lines (map/moment_marks.h).
 #include <qcustomplot.h>
 
 #include <array>
@@ -16,6 +17,7 @@
 
 #include "map/map_geometry.h"
 #include "map/map_raster.h"
+#include "map/moment_marks.h"
 #include "map/palette.h"
 
 namespace orrimap {
@@ -60,6 +62,12 @@ class MapPlottable : public QCPAbstractPlottable {
   QColor CellColor(int r, int index) const;
   QColor RowColor(int r) const;
 
+  // The marks of the spectral moments drawn over the cells (map/moment_marks.h): row r's at
+  // marks[r - 1], one per row, or none at all (empty). New rows have none. Does not repaint.
+  void SetMomentMarks(std::vector<std::optional<MomentMark>> marks);
+  bool HasMomentMarks() const { return !marks_.empty(); }
+  const std::vector<std::optional<MomentMark>>& MomentMarks() const { return marks_; }
+
   // The distance between neighbouring rows and between neighbouring points on the axes (0 until
   // the rows are filled): the full view reaches half of each beyond the outermost.
   double RowStep() const { return filled_ ? coords_.YStep : 0.0; }
@@ -75,6 +83,8 @@ class MapPlottable : public QCPAbstractPlottable {
   // widget pixel, relative to the area's top-left device pixel: what the drawing and the look-up
   // go by. Worked out again only when the layout has changed.
   const GridPixels& PixelLayout(const QRect& area, double ratio) const;
+  // Where the marks go in that layout: the frequency axis, and the rows' lines as laid out.
+  MarkGeometry MarkGeometryOf(const QRect& area, double ratio) const;
 
   // The cell drawn under a widget position, as laid out now; none outside the plot area.
   std::optional<MapCell> CellAt(const QPointF& pos) const;
@@ -111,9 +121,11 @@ class MapPlottable : public QCPAbstractPlottable {
   std::vector<std::uint8_t> indices_;
   std::array<std::uint32_t, 256> table_{};
   std::vector<std::uint32_t> rowColors_;
+  std::vector<std::optional<MomentMark>> marks_;
   CellSize size_;
   mutable std::optional<LayoutKey> layoutKey_;
   mutable GridPixels layout_;
+  mutable std::vector<int> lines_;  // each row's line in the layout
 };
 
 }  // namespace orrimap

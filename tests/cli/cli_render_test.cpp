@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/run_cli.h"
+#include "tests/data_support/spectral_lines.h"
 
 #ifdef ORRIMAP_WITH_RENDER
 
@@ -113,6 +114,40 @@ TEST_F(CliRender, SeveralFilesGoIntoTheFolderEachAsItsOwnRenderDrawsIt) {
   }
   EXPECT_EQ(ReadBytes(out / "run.png"), ReadBytes(dir_ / "run-alone.png"));
   EXPECT_NE(ReadBytes(out / "two.png"), ReadBytes(dir_ / "run-alone.png"));
+}
+
+// The marks themselves are checked in the map's picture tests; here that the options reach the
+// drawing in both ways of drawing: record 4 holds a line (a signal), the other records none.
+TEST_F(CliRender, MomentsMarkThePictureOnlyWhenAskedAndAsTheirOptionsSay) {
+  std::vector<PointValue> line;
+  for (int p = 1; p <= 256; ++p)
+    line.push_back({4, p, static_cast<float>(test_support::GaussianLineValue(p, 1.0, 1000.0, 100.0, 5.0))});
+  WriteBytes(dir_ / "line.tl", SpectrumBytes(6, 1.0f, line));
+  const auto picture = [this](const std::string& name, std::vector<std::string> extra) {
+    std::vector<std::string> args{
+        "render", (dir_ / "line.tl").string(), "--nsets", "2", "--nhts", "3", "--size", "400x300",
+        "-o",     (dir_ / name).string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+    return ReadBytes(dir_ / name);
+  };
+  const auto plain = picture("plain.png", {});
+  const auto marked = picture("marked.png", {"--moments"});
+  EXPECT_NE(marked, plain);
+  // Settings that leave no record a signal of moments mark nothing; the point step changes the
+  // numbers, not where they lie on the map's axis of points.
+  EXPECT_EQ(picture("narrow.png", {"--moments", "--min-width", "300"}), plain);
+  EXPECT_EQ(picture("step.png", {"--moments", "--point-step", "0.25", "--point-unit", "m s-1"}), marked);
+  EXPECT_EQ(picture("unused.png", {"--min-width", "300"}), plain);
+  // Several files, each picture drawn into the batch's frame: as its own render draws it.
+  fs::copy_file(dir_ / "line.tl", dir_ / "copy.tl");
+  const CliResult r =
+      RunCli({"render", (dir_ / "line.tl").string(), (dir_ / "copy.tl").string(), "--nsets", "2", "--nhts",
+              "3", "--size", "400x300", "--moments", "-o", (dir_ / "batch").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadBytes(dir_ / "batch" / "line.png"), marked);
+  EXPECT_EQ(ReadBytes(dir_ / "batch" / "copy.png"), marked);
 }
 
 TEST_F(CliRender, SeveralFilesOfOneNameAreRefusedBeforeAnythingIsDrawn) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
@@ -98,6 +99,13 @@ TEST_F(CrossSectionValueTest, NormalisedToMaxValWithAndWithoutForceMin) {
   EXPECT_EQ(CrossSectionValue(ds, 1, 3, false), 5.0L / 10.0L);
 }
 
+TEST_F(CrossSectionValueTest, ALevelIsPlacedAsTheValuesAre) {
+  ds.MinVal = 0.5f;
+  ds.MaxVal = 2.5f;
+  EXPECT_EQ(CrossSectionLevel(ds, 1.5, false), 1.5L / 2.5L);
+  EXPECT_EQ(CrossSectionLevel(ds, 1.5, true), (1.5L - 0.5L) / 2.5L);
+}
+
 TEST_F(CrossSectionValueTest, DifferenceRoundedToSinglePrecisionBeforeDividing) {
   ds.MinVal = 1.0e-8f;
   ds.MaxVal = 1.0f;
@@ -115,6 +123,25 @@ TEST_F(CrossSectionValueTest, DifferenceBeyondSinglePrecisionIsInfiniteNotUndefi
   const long double y = CrossSectionValue(ds, 1, 1, true);
   EXPECT_TRUE(std::isinf(y) && y > 0);
   EXPECT_EQ(CrossSectionValue(ds, 1, 2, true), 0.0L);
+}
+
+TEST(RegionSpans, HalfAPointBeyondTheOuterPointsInTwoPiecesAcrossTheEnds) {
+  struct Case {
+    const char* name;
+    int left, right;
+    std::vector<FrequencySpan> spans;
+  };
+  const Case cases[] = {
+      {"inside", 18, 22, {{-110.5, -105.5}}},
+      {"one point", 128, 128, {{-0.5, 0.5}}},
+      {"the whole record", 1, 256, {{-127.5, 128.5}}},
+      {"across the ends", 255, 3, {{126.5, 128.5}, {-127.5, -124.5}}},
+      {"from the last point on", 256, 1, {{127.5, 128.5}, {-127.5, -126.5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RegionSpans(c.left, c.right), c.spans);
+  }
 }
 
 TEST(PlottedY, LogAxisPutsZeroAndBelowAtTheBottomEdge) {
