@@ -17,18 +17,20 @@ bool SpectrumDocument::Allocate(int nsets, int nhts, UserMessages& messages) {
 
 LoadResult SpectrumDocument::Load(const LoadRequest& request, UserMessages& messages, LoadView* view) {
   LoadResult result;
-  // Whatever way the load ends, thrown or not, the current record names a record that exists.
-  struct Settle {
-    SpectrumDocument& doc;
-    const LoadResult& result;
-    ~Settle() {
-      const int kept = std::clamp<int>(doc.curRec_, 1, std::max<int>(1, doc.ds_.NRec));
-      doc.SetCurRec(result.loaded || result.fileFound ? 1 : kept);
-      doc.DataSetHasChanged();
-    }
-  } settle{*this, result};
-  result = LoadSpectrumFile(ds_, request, messages, view);
+  try {
+    result = LoadSpectrumFile(ds_, request, messages, view);
+  } catch (...) {
+    SettleAfterLoad(result);
+    throw;
+  }
+  SettleAfterLoad(result);
   return result;
+}
+
+void SpectrumDocument::SettleAfterLoad(const LoadResult& result) {
+  const int kept = std::clamp<int>(curRec_, 1, std::max<int>(1, ds_.NRec));
+  SetCurRec(result.loaded || result.fileFound ? 1 : kept);
+  DataSetHasChanged();
 }
 
 void SpectrumDocument::Release() {

@@ -70,6 +70,9 @@ class SpectrumDocument : public QObject {
  private:
   void SetCurRec(int record);
   void DataSetHasChanged();
+  // After a load, however it ended: the current record names a record that exists (the first
+  // after a file was read), and the windows are told.
+  void SettleAfterLoad(const LoadResult& result);
 
   SpectrumDataSet ds_;
   int curRec_ = 0;
