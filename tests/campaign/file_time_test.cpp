@@ -71,7 +71,12 @@ TEST(FileTime, FollowsTheRule) {
       std::chrono::sys_seconds{std::chrono::seconds{1700000000}} + std::chrono::milliseconds{250});
   std::filesystem::last_write_time(named, when);
 
+#if defined(_WIN32)
+  // MinGW's C++ library reads a modification time to the whole second only.
+  EXPECT_DOUBLE_EQ(FileTime(named, 4, ParseTimeRule("mtime")), 1700000000);
+#else
   EXPECT_DOUBLE_EQ(FileTime(named, 4, ParseTimeRule("mtime")), 1700000000.25);
+#endif
   EXPECT_DOUBLE_EQ(FileTime(named, 4, ParseTimeRule("order")), 5);
   EXPECT_DOUBLE_EQ(FileTime(named, 4, ParseTimeRule("name:%Y%m%d_%H%M%S")), kJan15);
   // The folder's name is not searched, only the file's own.
