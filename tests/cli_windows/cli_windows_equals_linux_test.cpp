@@ -37,6 +37,7 @@ enum class Compare {
   OutputButPathLine,  // standard output less info's "file: " line (the full path is each system's)
   JsonButFile,        // the JSON objects less the key "file"
   OutputFile,         // the bytes of the file each wrote ({out} in the arguments)
+  CsvButFile,         // CSV lines less their first field (moments' file, the full path)
 };
 
 struct Case {
@@ -97,6 +98,20 @@ class CliWindowsEqualsLinux : public ::testing::Test {
     return kept;
   }
 
+  static std::string WithoutFirstField(const std::string& csv) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < csv.size()) {
+      std::size_t end = csv.find('\n', start);
+      end = end == std::string::npos ? csv.size() : end + 1;
+      const std::string line = csv.substr(start, end - start);
+      const std::size_t comma = line.find(',');
+      kept += comma == std::string::npos ? line : line.substr(comma + 1);
+      start = end;
+    }
+    return kept;
+  }
+
   void Check(const Case& c) {
     SCOPED_TRACE(c.name);
     const auto argsFor = [&](const std::string& out) {
@@ -129,6 +144,10 @@ class CliWindowsEqualsLinux : public ::testing::Test {
         EXPECT_EQ(w, l);
         break;
       }
+      case Compare::CsvButFile:
+        EXPECT_FALSE(lin.out.empty());
+        EXPECT_EQ(WithoutFirstField(win.out), WithoutFirstField(lin.out));
+        break;
       case Compare::OutputFile:
         EXPECT_EQ(win.out, lin.out);
         ASSERT_TRUE(std::filesystem::exists(dir_ / linuxOut));
@@ -188,7 +207,11 @@ TEST_F(CliWindowsEqualsLinux, ConvertToNetcdfIsRefusedOnWindows) {
 TEST_F(CliWindowsEqualsLinux, MomentsRows) {
   if (!Knows("moments")) GTEST_SKIP() << "this orrimap-cli has no moments command";
   const Case cases[] = {
-      {"moments", "moments a.tl --nsets 5 --nhts 6", Compare::Output},
+      {"moments", "moments a.tl --nsets 5 --nhts 6 --format csv", Compare::CsvButFile},
+      {"moments, other settings",
+       "moments a.tl --nsets 5 --nhts 6 --averages 8 --min-width 5 --point-step 0.1 --format csv",
+       Compare::CsvButFile},
+      {"moments, a missing file", "moments missing.tl --nsets 5 --nhts 6 --format csv", Compare::CsvButFile},
   };
   for (const Case& c : cases) Check(c);
 }
