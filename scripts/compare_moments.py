@@ -174,4 +174,5 @@ def main():
         out.write(file_rows(name))
 
 
-main()
+if __name__ == "__main__":
+    main()

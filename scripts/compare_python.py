@@ -19,59 +19,20 @@ import xarray as xr
 
 import orrimap  # noqa: F401  (the module of the build, on PYTHONPATH)
 
+# The moments' numpy peer, the same vectorised form that scripts/compare_moments.py times.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from compare_moments import moments as numpy_moments  # noqa: E402
+
 NSETS, NHTS, POINTS = 50, 18, 256
+SNR_DB = 9  # the column of snr_db among the 15 moments
 HEADER = 128
-
-
-def numpy_moments(values, averages=1, min_width=3):
-    """The noise level, the signal's power, Doppler shift, width and SNR (dB) of every record of
-    `values` (records x 256), as the moments are defined (docs/moments.md), vectorised over the
-    records; NaN where not defined."""
-    count = values.shape[0]
-    rows = np.arange(count)
-    v = values.astype(np.float64)
-    lowest = v.min(axis=1)
-    rise = np.where(lowest < 0, -lowest, 0.0)
-    ordered = np.sort(v + rise[:, None], axis=1)
-    k = np.arange(1, POINTS + 1)
-    s1 = np.cumsum(ordered, axis=1)
-    s2 = np.cumsum(ordered * ordered, axis=1)
-    fails = k * s2 > (1 + 1 / averages) * s1 * s1
-    noise_points = np.where(fails.any(axis=1), fails.argmax(axis=1), POINTS)
-    noise_level = s1[rows, noise_points - 1] / noise_points - rise
-    noise_max = ordered[rows, noise_points - 1] - rise
-
-    peak = v.argmax(axis=1)
-    signal = v[rows, peak] > noise_max
-    # Each record turned so that its peak is column 128: columns 0..255 are offsets -128..127.
-    offsets = np.arange(-128, 128)
-    turned = np.take_along_axis(v, (peak[:, None] + offsets) % POINTS, axis=1)
-    above = turned > noise_max[:, None]
-    right = np.where(above[:, 129:].all(axis=1), 127, (~above[:, 129:]).argmax(axis=1))
-    left = np.where(above[:, :128][:, ::-1].all(axis=1), 128, (~above[:, :128][:, ::-1]).argmax(axis=1))
-    width_points = left + right + 1
-    defined = signal & (width_points >= min_width)
-    region = (offsets >= -left[:, None]) & (offsets <= right[:, None])
-
-    s = np.where(region, turned - noise_level[:, None], 0.0)
-    x = (peak + 1 - 128)[:, None] + offsets
-    power = s.sum(axis=1)
-    with np.errstate(divide="ignore", invalid="ignore"):
-        shift = (x * s).sum(axis=1) / power
-        width = np.sqrt(((x - shift[:, None]) ** 2 * s).sum(axis=1) / power)
-        snr = 10 * np.log10(power / (POINTS * noise_level))
-    shift = (shift + 127.5) % POINTS - 127.5
-    nan = np.nan
-    return {"noise_level": noise_level, "signal_power": np.where(defined, power, nan),
-            "doppler_shift": np.where(defined, shift, nan), "spectral_width": np.where(defined, width, nan),
-            "snr": np.where(defined & (noise_level > 0), snr, nan)}
 
 
 def numpy_profile(files):
     snr = np.empty((len(files), NSETS, NHTS))
     for i, name in enumerate(files):
         values = np.fromfile(name, dtype=">f4", count=NSETS * NHTS * POINTS, offset=HEADER)
-        snr[i] = numpy_moments(values.reshape(-1, POINTS))["snr"].reshape(NSETS, NHTS)
+        snr[i] = numpy_moments(values.reshape(-1, POINTS))[:, SNR_DB].reshape(NSETS, NHTS)
     return np.nanmean(snr, axis=(0, 1))
 
 
