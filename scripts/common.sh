@@ -61,6 +61,19 @@ write_batch_files() {
   ls f*.tl | LC_ALL=C sort > all.txt
 }
 
+# spread_over_a_day LIST: gives the files LIST names (one per line, in the current folder) modification
+# times spread evenly over 2027-01-01 UTC, in the list's order, the first at 00:00:00: a campaign day
+# for the time rule's default (--time mtime).
+spread_over_a_day() {
+  local list="$1" count step i=0 name
+  count="$(wc -l < "$list")"
+  step=$((86400 / (count > 0 ? count : 1)))
+  while IFS= read -r name; do
+    touch -m -d "@$((1798761600 + i * step))" "$name"
+    i=$((i + 1))
+  done < "$list"
+}
+
 # configure_and_build DIR [cmake options...]
 configure_and_build() {
   local dir="$1"; shift
