@@ -16,9 +16,10 @@ std::vector<FileInTime> InTimeOrder(const std::vector<std::string>& files, const
     }
     timed.push_back(std::move(entry));
   }
-  // None sorts before every time.
-  std::stable_sort(timed.begin(), timed.end(),
-                   [](const FileInTime& a, const FileInTime& b) { return a.time < b.time; });
+  std::stable_sort(timed.begin(), timed.end(), [](const FileInTime& a, const FileInTime& b) {
+    if (!a.time || !b.time) return a.time && !b.time;  // those without a time after the others
+    return *a.time < *b.time;
+  });
   return timed;
 }
 

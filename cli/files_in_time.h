@@ -19,7 +19,7 @@ struct FileInTime {
 
 // The files with their times by `rule` (a file's position is its place in `files`), sorted by
 // time, files of equal times in the order given. The files the rule finds no time for come
-// first, in the order given: their failures are known before anything is read.
+// last, in the order given, so that they do not break into the others' series.
 std::vector<FileInTime> InTimeOrder(const std::vector<std::string>& files, const TimeRule& rule);
 
 // The time as a table's cell shows it: the position for `order` ("3"), else ISO 8601 in UTC

@@ -75,7 +75,7 @@ class CliMomentsTime : public ::testing::Test {
 };
 
 // The rule puts the files in order and gives each its time; a file it finds no time for is
-// that file's error, reported before any file is read, and the others are printed.
+// that file's error, after the others, which are printed.
 TEST_F(CliMomentsTime, TheRuleOrdersTheFilesAndGivesEachItsTime) {
   struct Timed {
     std::string file;
@@ -150,6 +150,14 @@ TEST_F(CliMomentsTime, TheRuleOrdersTheFilesAndGivesEachItsTime) {
       EXPECT_EQ(rows[i][1], want.time);
       EXPECT_EQ(rows[i][2], std::to_string((i - 1) % 4 + 1));
     }
+    // In JSON Lines the failed file's line comes after the others' rows.
+    if (c.errs.empty() || c.want.empty()) continue;
+    const CliResult json = Moments(c.files, {"--time", c.rule, "--format", "jsonl", "-j", "2"});
+    const std::vector<std::string> lines = Lines(json.out);
+    ASSERT_EQ(lines.size(), 4 * c.want.size() + 1) << json.out;
+    const nlohmann::json last = nlohmann::json::parse(lines.back());
+    EXPECT_EQ(last["file"], c.errs[0].substr(0, c.errs[0].find(": ")));
+    EXPECT_EQ(last["error"], (nlohmann::json{c.errs[0].substr(c.errs[0].find(": ") + 2)}));
   }
 }
 
