@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -141,6 +142,19 @@ std::optional<double> TimeOf(const Fields& f) {
   return static_cast<double>(t.time_since_epoch().count());
 }
 
+// The file's modification time since 1970-01-01 00:00:00 UTC; throws std::filesystem_error.
+std::chrono::nanoseconds ModifiedSinceEpoch(const std::string& file) {
+  const auto modified = std::filesystem::last_write_time(file);
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::file_clock::to_sys(modified).time_since_epoch());
+}
+
+double TimeInFileName(const std::string& file, const TimeRule& rule) {
+  const std::optional<double> t = TimeInName(LastPartOf(file), rule.pattern);
+  if (!t) throw std::runtime_error("the name does not hold a time of the form " + rule.pattern);
+  return *t;
+}
+
 }  // namespace
 
 TimeRule ParseTimeRule(std::string_view text) {
@@ -170,17 +184,26 @@ double FileTime(const std::string& file, std::size_t position, const TimeRule& r
   switch (rule.source) {
     case TimeSource::kOrder:
       return static_cast<double>(position + 1);
-    case TimeSource::kName: {
-      const std::optional<double> t = TimeInName(LastPartOf(file), rule.pattern);
-      if (!t) throw std::runtime_error("the name does not hold a time of the form " + rule.pattern);
-      return *t;
-    }
+    case TimeSource::kName:
+      return TimeInFileName(file, rule);
     case TimeSource::kModified:
       break;
   }
-  const auto modified = std::filesystem::last_write_time(file);  // throws filesystem_error
-  const auto since = std::chrono::file_clock::to_sys(modified).time_since_epoch();
-  return std::chrono::duration<double>(since).count();
+  return std::chrono::duration<double>(ModifiedSinceEpoch(file)).count();
+}
+
+UtcTime ExactFileTime(const std::string& file, std::size_t position, const TimeRule& rule) {
+  switch (rule.source) {
+    case TimeSource::kOrder:
+      return {static_cast<std::int64_t>(position) + 1, 0};
+    case TimeSource::kName:
+      return {static_cast<std::int64_t>(TimeInFileName(file, rule)), 0};
+    case TimeSource::kModified:
+      break;
+  }
+  const std::chrono::nanoseconds since = ModifiedSinceEpoch(file);
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
+  return {seconds.count(), static_cast<std::int32_t>((since - seconds).count())};
 }
 
 void SortByTime(std::vector<TimedFile>& files) {

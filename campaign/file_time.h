@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utc_text.h"
+
 namespace orrimap {
 
 enum class TimeSource { kModified, kOrder, kName };
@@ -38,6 +40,11 @@ std::optional<double> TimeInName(std::string_view name, std::string_view pattern
 // system's reason when it cannot; kName throws std::runtime_error ("the name does not hold a
 // time of the form %Y%m%d_%H%M%S") when its name does not match; kOrder is position + 1.
 double FileTime(const std::string& file, std::size_t position, const TimeRule& rule);
+
+// The time FileTime finds, exact: a modification time to the nanosecond the file system keeps
+// (MinGW's library: to the second), a name's to the second, a position as whole seconds. Throws
+// as FileTime throws.
+UtcTime ExactFileTime(const std::string& file, std::size_t position, const TimeRule& rule);
 
 // A file set on the time axis.
 struct TimedFile {

@@ -1,9 +1,10 @@
 #include "campaign/time_axis.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+
+#include "base/utc_text.h"
 
 namespace orrimap {
 
@@ -57,19 +58,7 @@ std::string TimeLabelFormat(double seconds) {
   return "yyyy-MM-dd";
 }
 
-std::string UtcText(double time) {
-  using namespace std::chrono;
-  const sys_seconds t{seconds{static_cast<long long>(std::floor(time))}};
-  const sys_days day = floor<days>(t);
-  const year_month_day ymd{day};
-  const hh_mm_ss<seconds> hms{t - day};
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<long long>(hms.hours().count()), static_cast<long long>(hms.minutes().count()),
-                static_cast<long long>(hms.seconds().count()));
-  return text;
-}
+std::string UtcText(double time) { return UtcDateTimeText(static_cast<std::int64_t>(std::floor(time))); }
 
 std::string TimeSpanText(double first, double last) {
   return UtcText(first) + " - " + UtcText(last) + " UTC";

@@ -14,9 +14,12 @@ namespace {
 int RunOneFile(const BatchOptions& batch, const FileCommand& command) {
   const WorkOnFile& work = command.single ? command.single : command.work;
   return RunReportingFailures([&] {
-    if (command.filesKnown) command.filesKnown(batch.files);
-    const int status = work(batch.files.front(), command.outputName ? *command.out : std::string(),
-                            command.print ? *command.print : std::cout);
+    const std::vector<std::string> files = command.arrange ? command.arrange(batch.files) : batch.files;
+    if (command.filesKnown) command.filesKnown(files);
+    std::ostream& stream = command.print ? *command.print : std::cout;
+    const int status = command.workAt
+                           ? command.workAt(files.front(), 0, stream)
+                           : work(files.front(), command.outputName ? *command.out : std::string(), stream);
     FlushStandardOutput();
     return status;
   });
@@ -26,6 +29,7 @@ FolderOutputs PlanOutputs(const BatchOptions& batch, const FileCommand& command)
   if (!command.outputName) {
     FolderOutputs plan;
     plan.files = BatchFiles(batch);
+    if (command.arrange) plan.files = command.arrange(plan.files);
     plan.outputs.resize(plan.files.size());
     return plan;
   }
@@ -47,8 +51,10 @@ int RunEachFile(const BatchOptions& batch, const FileCommand& command) {
   settings.output = command.print;
   const auto run = [&] {
     return RunBatch(plan.files, settings, [&](const std::string& file, std::size_t index) {
-      FileResult result =
-          CaptureFileWork([&](std::ostream& out) { return command.work(file, plan.outputs[index], out); });
+      FileResult result = CaptureFileWork([&](std::ostream& out) {
+        return command.workAt ? command.workAt(file, index, out)
+                              : command.work(file, plan.outputs[index], out);
+      });
       if (command.finish) command.finish(result, file, index);
       return result;
     });

@@ -30,6 +30,13 @@ struct FileCommand {
   WorkOnFile work;
   // Optional: the work of a single-file run when it differs from a batch file's.
   WorkOnFile single;
+  // Optional: the files in the order they are worked on and printed, made from those given once
+  // they are known, before filesKnown (moments --time puts them in time order). Only for a
+  // command that writes no files.
+  std::function<std::vector<std::string>(const std::vector<std::string>& files)> arrange;
+  // Optional, with `arrange`: the work of every file (instead of `work` and `single`), told the
+  // file's place (from 0) in the order `arrange` made.
+  std::function<int(const std::string& file, std::size_t index, std::ostream& stream)> workAt;
   // Optional: a file's result in a batch, changed before it is printed (`index` from 0).
   std::function<void(FileResult& result, const std::string& file, std::size_t index)> finish;
   // Optional: runs the batch it is given once the outputs are planned (to start what every file

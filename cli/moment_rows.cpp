@@ -99,16 +99,21 @@ std::string CsvField(std::string_view text) {
   return field;
 }
 
-std::string MomentCsvHeader() {
+std::string MomentCsvHeader(bool withTime) {
   std::string line;
-  for (const std::string_view name : kRecordColumns) line.append(name).append(",");
+  for (const std::string_view name : kRecordColumns) {
+    line.append(name).append(",");
+    if (withTime && name == kRecordColumns.front()) line.append(kTimeColumn).append(",");
+  }
   for (const MomentColumn& column : kMomentColumns) line.append(column.name).append(",");
   line.back() = '\n';
   return line;
 }
 
 void AppendMomentCsvRows(const FileMoments& moments, std::string& out) {
-  const std::string file = CsvField(moments.file);
+  // The time is the same on every row of a file: it goes into the text the rows start with.
+  std::string file = CsvField(moments.file);
+  if (moments.time) file.append(",").append(CsvField(moments.time->text));
   out.reserve(out.size() + moments.records.size() * (file.size() + 160));
   for (std::size_t i = 0; i < moments.records.size(); ++i) {
     const RecordPlace place = PlaceOf(i, moments.nhts);
@@ -128,7 +133,11 @@ void AppendMomentCsvRows(const FileMoments& moments, std::string& out) {
 }
 
 void AppendMomentJsonRows(const FileMoments& moments, std::string& out) {
-  const std::string file = JsonFileMembers(moments.file);
+  std::string file = JsonFileMembers(moments.file);
+  if (moments.time) {
+    file.append(",\"").append(kTimeColumn).append("\":");
+    file.append(moments.time->number ? moments.time->text : nlohmann::json(moments.time->text).dump());
+  }
   out.reserve(out.size() + moments.records.size() * (file.size() + 330));
   for (std::size_t i = 0; i < moments.records.size(); ++i) {
     const RecordPlace place = PlaceOf(i, moments.nhts);
@@ -149,15 +158,20 @@ void AppendMomentJsonRows(const FileMoments& moments, std::string& out) {
 }
 
 void AppendMomentTable(const FileMoments& moments, std::string_view shiftUnit, std::string& out) {
-  constexpr std::size_t kColumns = kRecordColumns.size() + kMomentColumns.size();
+  const std::size_t columns = kRecordColumns.size() + (moments.time ? 1 : 0) + kMomentColumns.size();
   // Every cell's text first: the widths come from them.
   std::vector<std::string> cells;
-  cells.reserve((moments.records.size() + 1) * kColumns);
-  for (const std::string_view name : kRecordColumns) cells.emplace_back(name);
+  cells.reserve((moments.records.size() + 1) * columns);
+  const auto addFileCells = [&](std::string_view file, std::string_view time) {
+    cells.emplace_back(file);
+    if (moments.time) cells.emplace_back(time);
+  };
+  addFileCells(kRecordColumns.front(), kTimeColumn);
+  for (const std::string_view name : std::span(kRecordColumns).subspan(1)) cells.emplace_back(name);
   for (const MomentColumn& column : kMomentColumns) cells.push_back(TableName(column.name, shiftUnit));
   for (std::size_t i = 0; i < moments.records.size(); ++i) {
     const RecordPlace place = PlaceOf(i, moments.nhts);
-    cells.emplace_back(moments.file);
+    addFileCells(moments.file, moments.time ? std::string_view(moments.time->text) : std::string_view());
     for (const int number : {place.record, place.set, place.height}) {
       cells.emplace_back();
       AppendInteger(cells.back(), number);
@@ -167,17 +181,20 @@ void AppendMomentTable(const FileMoments& moments, std::string_view shiftUnit, s
       AppendCell(cells.back(), column.value(moments.records[i]));
     }
   }
-  std::vector<std::size_t> widths(kColumns, 0);
+  std::vector<std::size_t> widths(columns, 0);
   for (std::size_t c = 0; c < cells.size(); ++c)
-    widths[c % kColumns] = std::max(widths[c % kColumns], ShownWidth(cells[c]));
-  for (std::size_t row = 0; row < cells.size(); row += kColumns) {
-    for (std::size_t c = 0; c < kColumns; ++c) {
+    widths[c % columns] = std::max(widths[c % columns], ShownWidth(cells[c]));
+  // The texts to the left: the file, and a time that is not a number.
+  const std::size_t leftAligned = moments.time && !moments.time->number ? 2 : 1;
+  for (std::size_t row = 0; row < cells.size(); row += columns) {
+    for (std::size_t c = 0; c < columns; ++c) {
       const std::string& cell = cells[row + c];
       const std::size_t pad = widths[c] - ShownWidth(cell);
-      if (c == 0) {
+      if (c > 0) out.append(2, ' ');
+      if (c < leftAligned) {
         out.append(cell).append(pad, ' ');
       } else {
-        out.append(2 + pad, ' ').append(cell);
+        out.append(pad, ' ').append(cell);
       }
     }
     out += '\n';

@@ -17,15 +17,27 @@ enum class MomentFormat { Text, Csv, JsonLines };
 // The columns before those of the moments, in order.
 inline constexpr std::array<std::string_view, 4> kRecordColumns{"file", "record", "set", "height"};
 
+// The name of the column of the file's time, right after `file`, with moments --time.
+inline constexpr std::string_view kTimeColumn = "time";
+
+// A file's time as its rows give it: a text (an ISO 8601 time; a string in JSON) or a number (a
+// position).
+struct TimeCell {
+  std::string text;
+  bool number = false;
+};
+
 // The moments of one file's records.
 struct FileMoments {
   std::string_view file;                   // its full name, as the load gives it
   int nhts = 1;                            // heights per data set: the set and height of a record
   std::span<const RecordMoments> records;  // record r at r - 1
+  const TimeCell* time = nullptr;          // the column `time` after `file`; none without it
 };
 
-// The CSV header line: every column's name, comma-separated, ending in "\n".
-std::string MomentCsvHeader();
+// The CSV header line: every column's name, comma-separated, ending in "\n"; with `withTime`,
+// `time` after `file`.
+std::string MomentCsvHeader(bool withTime = false);
 
 // One line per record, ending in "\n", appended to `out`. The file name is quoted as RFC 4180
 // has it where it holds a comma, a double quote, a CR or an LF.
@@ -37,7 +49,8 @@ void AppendMomentCsvRows(const FileMoments& moments, std::string& out);
 void AppendMomentJsonRows(const FileMoments& moments, std::string& out);
 
 // A table with a line of the columns' names over the records' lines, each column as wide as
-// its widest entry, two spaces apart; the file name left-aligned, the numbers right-aligned.
+// its widest entry, two spaces apart; the file name and a time's text left-aligned, the numbers
+// right-aligned.
 // With `shiftUnit` not empty, the Doppler shift's and the width's names carry it: "doppler_shift
 // (m s-1)".
 void AppendMomentTable(const FileMoments& moments, std::string_view shiftUnit, std::string& out);

@@ -1,8 +1,10 @@
 // orrimap-cli moments: the noise, the signal and its moments of every record of spectrum files,
 // one row per record, as a table, CSV or JSON Lines.
 #include <atomic>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,10 +14,12 @@
 #include "cli/cli_messages.h"
 #include "cli/commands.h"
 #include "cli/file_command.h"
+#include "cli/files_in_time.h"
 #include "cli/json_file_name.h"
 #include "cli/moment_options.h"
 #include "cli/moment_rows.h"
 #include "cli/print_file.h"
+#include "cli/time_option.h"
 #include "data/spectrum_dataset.h"
 #include "moments/spectral_moments.h"
 
@@ -29,6 +33,8 @@ struct MomentsCommandOptions {
   std::string format = "text";
   std::string out = "-";
   bool force = false;
+  TimeRule time;
+  bool timed = false;  // --time given: the files in time order, each row with its file's time
 };
 
 MomentFormat FormatOf(const std::string& name) {
@@ -37,12 +43,21 @@ MomentFormat FormatOf(const std::string& name) {
   return MomentFormat::Text;
 }
 
-int RunMoments(const std::string& file, const MomentsCommandOptions& o, std::ostream& stream) {
+// `timed`: the file's time with --time, none without.
+int RunMoments(const std::string& file, const MomentsCommandOptions& o, std::ostream& stream,
+               const FileInTime* timed = nullptr) {
+  const bool timeless = timed && !timed->time;
+  // A name without a time is refused before the file is read; a file that is not there is
+  // reported by the load, as everywhere, rather than by the reading of its modification time.
+  if (timeless && o.time.source == TimeSource::kName) std::rethrow_exception(timed->failure);
   SpectrumDataSet ds;
   StderrMessages messages;
   if (!LoadForCommand(file, o.dims, ds, messages)) return kExitFailure;
+  if (timeless) std::rethrow_exception(timed->failure);
   const std::vector<RecordMoments> records = ComputeDataSetMoments(ds, o.settings.options);
-  const FileMoments moments{ds.FileName, ds.NHts, records};
+  std::optional<TimeCell> time;
+  if (timed) time = TimeCell{TimeCellText(*timed->time, o.time.source), o.time.source == TimeSource::kOrder};
+  const FileMoments moments{ds.FileName, ds.NHts, records, time ? &*time : nullptr};
   std::string text;
   switch (FormatOf(o.format)) {
     case MomentFormat::Text:
@@ -69,8 +84,25 @@ int RunMomentsOnFiles(const MomentsCommandOptions& o) {
   // goes first, before any file's rows.
   command.filesKnown = [&](const std::vector<std::string>& files) {
     if (o.out != "-") file.Open(o.out, files, WhenExistsFor(o.force));
-    if (format == MomentFormat::Csv) (command.print ? *command.print : std::cout) << MomentCsvHeader();
+    if (format == MomentFormat::Csv) (command.print ? *command.print : std::cout) << MomentCsvHeader(o.timed);
   };
+  // With --time: every file's time first (a look at its modification time or its name), then the
+  // files in time order through the same ordered run.
+  std::vector<FileInTime> inTime;
+  if (o.timed) {
+    command.arrange = [&](const std::vector<std::string>& files) {
+      inTime = InTimeOrder(files, o.time);
+      std::vector<std::string> names;
+      names.reserve(inTime.size());
+      for (const FileInTime& f : inTime) names.push_back(f.file);
+      return names;
+    };
+    command.workAt = [&](const std::string& name, std::size_t index, std::ostream& out) {
+      const int status = RunMoments(name, o, out, &inTime[index]);
+      if (status == kExitOk) someRead = true;
+      return status;
+    };
+  }
   command.work = [&](const std::string& name, const std::string&, std::ostream& out) {
     const int status = RunMoments(name, o, out);
     if (status == kExitOk) someRead = true;
@@ -107,10 +139,18 @@ void AddMomentsCommand(CLI::App& app, int& status) {
       "signal region around the peak above the noise maximum), signal_power, snr_db, doppler_shift,\n"
       "spectral_width, skewness, kurtosis (over that region) and flags (1 no signal, 2 region too\n"
       "narrow, 4 region wraps across the ends, 8 negative value, 16 noise level not above 0).\n"
-      "Numbers as %.9g; a quantity that is not defined is empty (null in JSON).");
+      "Numbers as %.9g; a quantity that is not defined is empty (null in JSON). With --time the\n"
+      "files come in time order and a column time follows file: the file's time in UTC as ISO 8601\n"
+      "(2027-01-01T00:01:26Z), or its position for --time order.");
   AddBatchOptions(*cmd, o->batch);
   AddDimensionOptions(*cmd, o->dims);
   AddMomentOptions(*cmd, o->settings);
+  AddTimeOption(*cmd, o->time);
+  // Without --time nothing is sorted and no time is printed: no default to show.
+  CLI::Option* time = cmd->get_option("--time");
+  time->default_str("")->description(
+      time->get_description() +
+      ",\nand a column time follows file (without --time: the order given, no time)");
   cmd->add_option("--format", o->format,
                   "'text' (an aligned table per file), 'csv' (a header line, then the rows) or\n"
                   "'jsonl' (one JSON object per row; a failed file's with keys file and error)")
@@ -120,8 +160,9 @@ void AddMomentsCommand(CLI::App& app, int& status) {
   cmd->add_option("-o,--output", o->out,
                   "File to write the rows of every file into instead of standard output ('-')")
       ->type_name("OUT");
-  cmd->callback([o, &status] {
+  cmd->callback([o, cmd, &status] {
     CheckBatchOptions(o->batch);
+    o->timed = cmd->count("--time") > 0;
     status = RunMomentsOnFiles(*o);
   });
 }

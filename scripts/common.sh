@@ -26,8 +26,8 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # programs, and GoogleTest's sources to build for Windows (googletest, already among the above).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest)
 # The peers the comparisons time orrimap-cli against, the timer, and what the Python comparison
-# runs on (xarray, Dask).
-BENCH_PACKAGES=(python3-numpy gnuplot-nox hyperfine python3-xarray python3-dask python3-distributed)
+# runs on (xarray, Dask), and what the campaign's picture is drawn with in Python (matplotlib).
+BENCH_PACKAGES=(python3-numpy python3-matplotlib gnuplot-nox hyperfine python3-xarray python3-dask python3-distributed)
 
 say() { printf '==> %s\n' "$*"; }
 

@@ -91,6 +91,25 @@ TEST(FileTime, FollowsTheRule) {
   EXPECT_THROW(FileTime(dir.File("missing.tl"), 0, ParseTimeRule("mtime")), std::system_error);
 }
 
+TEST(ExactFileTime, KeepsTheNanosecondsFileTimeRounds) {
+  TempDir dir;
+  const std::string named = dir.File("run_20240115_103000.tl");
+  test_support::WriteText(named, "x");
+  const auto when = std::chrono::file_clock::from_sys(
+      std::chrono::sys_seconds{std::chrono::seconds{1798761686}} + std::chrono::nanoseconds{123456789});
+  std::filesystem::last_write_time(named, when);
+#if defined(_WIN32)
+  EXPECT_EQ(ExactFileTime(named, 4, ParseTimeRule("mtime")), (UtcTime{1798761686, 0}));
+#else
+  EXPECT_EQ(ExactFileTime(named, 4, ParseTimeRule("mtime")), (UtcTime{1798761686, 123456789}));
+  EXPECT_NEAR(FileTime(named, 4, ParseTimeRule("mtime")), 1798761686.123456789, 1e-6);
+#endif
+  EXPECT_EQ(ExactFileTime(named, 4, ParseTimeRule("order")), (UtcTime{5, 0}));
+  EXPECT_EQ(ExactFileTime(named, 4, ParseTimeRule("name:%Y%m%d_%H%M%S")), (UtcTime{1705314600, 0}));
+  EXPECT_THROW(ExactFileTime(dir.File("kemro.tl"), 0, ParseTimeRule("name:%Y%m%d")), std::runtime_error);
+  EXPECT_THROW(ExactFileTime(dir.File("missing.tl"), 0, ParseTimeRule("mtime")), std::system_error);
+}
+
 TEST(SortByTime, IsStableForEqualTimes) {
   std::vector<TimedFile> files{{"c", 30}, {"a1", 10}, {"b", 20}, {"a2", 10}, {"a3", 10}};
   SortByTime(files);

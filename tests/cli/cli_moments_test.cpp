@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "base/user_messages.h"
+#include "cli/moment_files.h"
 #include "cli/run_cli.h"
 #include "data/load_messages.h"
 
@@ -28,27 +29,6 @@ const std::vector<std::string> kColumns{"file",         "record",     "set",    
                                         "peak_point",   "left_point", "right_point",   "signal_points",
                                         "signal_power", "snr_db",     "doppler_shift", "spectral_width",
                                         "skewness",     "kurtosis",   "flags"};
-
-// A record of `floor` with the given points changed.
-std::function<float(int, int)> Floor(float floor, std::map<int, float> points) {
-  return [=](int, int p) { return points.count(p) ? points.at(p) : floor; };
-}
-
-// Four records of known moments, 2 data sets x 2 heights:
-//  1. a line of 100, 200, 100 at points 128..130 on a floor of 1: the 253 floor points are the
-//     noise (N = Nmax = 1, no spread), the line is the region, s = 99, 199, 99 at x = 0, 1, 2:
-//     P = 397, shift 1, width^2 = 198/397, no skew, kurtosis 397/198;
-//  2. all 2: all noise, no signal;
-//  3. all 0: no signal and a noise level of 0;
-//  4. the same line across the ends (255, 256, 1) on a floor of 1 with -1 at point 100: the noise
-//     is the floor and the -1 (N = 251/253, Nmax 1, std sqrt(1008)/253), the region wraps, its
-//     moments around x = 127, 128, 129 with s = v - N.
-SpectrumFileContent KnownRecords() {
-  const std::array<std::function<float(int, int)>, 4> records{
-      Floor(1, {{128, 100}, {129, 200}, {130, 100}}), Floor(2, {}), Floor(0, {}),
-      Floor(1, {{255, 100}, {256, 200}, {1, 100}, {100, -1}})};
-  return SpectrumFileContent::Of(4, [&](int r, int p) { return records[std::size_t(r - 1)](r, p); });
-}
 
 struct Row {
   int record;
@@ -76,47 +56,6 @@ std::vector<Row> KnownRows() {
        {n4, 1, std::sqrt(1008.0) / 253, 253, 256, 255, 1, 3, p4, 10 * std::log10(p4 / (256 * n4)), 128,
         std::sqrt(w4), 0, 1 / w4, 12}},
   };
-}
-
-// RFC 4180: fields separated by commas, a quoted field with doubled quotes inside.
-std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> row;
-  std::string field;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      row.push_back(std::move(field));
-      field.clear();
-    } else if (c == '\n') {
-      row.push_back(std::move(field));
-      field.clear();
-      rows.push_back(std::move(row));
-      row.clear();
-    } else {
-      field += c;
-    }
-  }
-  return rows;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // The cells of an aligned table: the file column starts the line, as wide as the file's name;

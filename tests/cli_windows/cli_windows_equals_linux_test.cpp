@@ -212,6 +212,8 @@ TEST_F(CliWindowsEqualsLinux, MomentsRows) {
        "moments a.tl --nsets 5 --nhts 6 --averages 8 --min-width 5 --point-step 0.1 --format csv",
        Compare::CsvButFile},
       {"moments, a missing file", "moments missing.tl --nsets 5 --nhts 6 --format csv", Compare::CsvButFile},
+      {"moments in the order given, with each file's position",
+       "moments b.tl a.tl --nsets 3 --nhts 3 --time order --format csv", Compare::CsvButFile},
   };
   for (const Case& c : cases) Check(c);
 }
