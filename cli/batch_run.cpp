@@ -19,6 +19,9 @@ namespace {
 // How far ahead of the printing the threads may run, in files per thread: enough that a slow
 // file does not leave the others idle, few enough that the results waiting stay a handful.
 constexpr std::size_t kFilesAheadPerJob = 4;
+// Into one output the files' work is written on one thread, which is the slower side: a few
+// files ready are enough to keep it busy, and each waiting file holds its records.
+constexpr std::size_t kFilesAheadInOrder = 8;
 
 // A task handed to the batch's own thread by OnBatchThread.
 struct ThreadTask {
@@ -52,6 +55,7 @@ FileResult RunGuarded(const FileWork& work, const std::string& file, std::size_t
 struct Ordered {
   const std::function<void(std::size_t index)>* inOrder = nullptr;
   bool stopAtFailure = false;
+  std::size_t ahead = 0;  // files the threads may run ahead of the printing; 0: kFilesAheadPerJob each
 };
 
 // The result of file `index` once Ordered::inOrder has run for it; what that threw is the
@@ -99,8 +103,9 @@ class Printer {
 
 class ParallelBatch {
  public:
-  ParallelBatch(const std::vector<std::string>& files, std::size_t jobs, const FileWork& work)
-      : files_(files), work_(work), ahead_(jobs * kFilesAheadPerJob) {}
+  ParallelBatch(const std::vector<std::string>& files, std::size_t jobs, const FileWork& work,
+                std::size_t ahead)
+      : files_(files), work_(work), ahead_(ahead > 0 ? ahead : jobs * kFilesAheadPerJob) {}
 
   void Run(std::size_t jobs, const Ordered& ordered, Printer& printer) {
     std::vector<std::jthread> threads;
@@ -212,7 +217,7 @@ int RunOrdered(const std::vector<std::string>& files, const BatchSettings& setti
       if (ordered.stopAtFailure && printer.Failed()) break;
     }
   } else {
-    ParallelBatch batch(files, jobs, work);
+    ParallelBatch batch(files, jobs, work, ordered.ahead);
     batch.Run(jobs, ordered, printer);
   }
   return printer.Status();
@@ -226,7 +231,7 @@ int RunBatch(const std::vector<std::string>& files, const BatchSettings& setting
 
 int RunBatchInOrder(const std::vector<std::string>& files, const BatchSettings& settings,
                     const FileWork& work, const std::function<void(std::size_t index)>& inOrder) {
-  return RunOrdered(files, settings, work, Ordered{&inOrder, true});
+  return RunOrdered(files, settings, work, Ordered{&inOrder, true, kFilesAheadInOrder});
 }
 
 void OnBatchThread(const std::function<void()>& task) {

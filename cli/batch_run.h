@@ -39,7 +39,9 @@ int RunBatch(const std::vector<std::string>& files, const BatchSettings& setting
 // file whose work succeeded, in the files' order, before its result is printed (to write what
 // the work left, in a place of the caller's for that index, into the output). What it throws is
 // that file's failure. The first failure ends the batch: no file after it is started, and none
-// after it printed. Returns 0 when every file succeeded, else 1.
+// after it printed. The threads run at most a few files (eight) ahead of `inOrder`, whatever
+// the number of threads: each waiting file holds what its work left. Returns 0 when every file
+// succeeded, else 1.
 int RunBatchInOrder(const std::vector<std::string>& files, const BatchSettings& settings,
                     const FileWork& work, const std::function<void(std::size_t index)>& inOrder);
 

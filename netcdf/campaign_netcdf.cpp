@@ -20,8 +20,13 @@ CampaignNetcdf::CampaignNetcdf(const std::string& path, schema::DataSetSchema de
     // One file per chunk: a file's step is written, and read, as one piece.
     std::vector<std::size_t> chunk = BlockOf(v, description_);
     if (chunk.size() == 1) chunk.front() = kPerStepChunk;
+    std::size_t values = 1;
+    for (std::size_t n : chunk) values *= n;
     // Texts are kept apart from the chunk (variable length): there is nothing to compress.
-    nc_->Chunk(id, chunk, v.type == schema::ValueType::kString ? 0 : deflateLevel);
+    const bool text = v.type == schema::ValueType::kString;
+    // A step's chunk is written whole and goes at once; one of (time) alone is written a step
+    // at a time and stays until it is full. No more is cached, so memory stays flat.
+    nc_->Chunk(id, chunk, text ? 0 : deflateLevel, 2 * values * (text ? 16 : 8));
   }
   for (const schema::Attribute& a : description_.attributes) nc_->Put(-1, a);
   nc_->EndDefinitions();

@@ -113,8 +113,9 @@ int NetcdfWriter::Define(const Variable& v) {
   return id;
 }
 
-void NetcdfWriter::Chunk(int var, const std::vector<std::size_t>& sizes, int level) {
+void NetcdfWriter::Chunk(int var, const std::vector<std::size_t>& sizes, int level, std::size_t cacheBytes) {
   Check(nc_def_var_chunking(ncid_, var, NC_CHUNKED, sizes.data()), "define a variable's chunks");
+  Check(nc_set_var_chunk_cache(ncid_, var, cacheBytes, 7, 1.0f), "define a variable's chunk cache");
   if (level > 0) Check(nc_def_var_deflate(ncid_, var, 1, 1, level), "define a variable's compression");
 }
 

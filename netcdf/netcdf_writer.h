@@ -38,7 +38,8 @@ class NetcdfWriter {
   int Define(const schema::Variable& v);
   // Chunks of `sizes` (one per dimension), compressed by shuffle and deflate at `level` (0: not
   // compressed).
-  void Chunk(int var, const std::vector<std::size_t>& sizes, int level);
+  // The variable's chunk cache holds `cacheBytes`: a chunk written in one piece needs none kept.
+  void Chunk(int var, const std::vector<std::size_t>& sizes, int level, std::size_t cacheBytes);
   void Put(int var, const schema::Attribute& a);  // var -1: a global attribute
   void EndDefinitions();
   // Writes `values` into the block of `count` values per dimension from `start`.
