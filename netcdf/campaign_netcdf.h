@@ -1,17 +1,21 @@
 #pragma once
 // A campaign's files as one NetCDF-4 file (schema/campaign_schema.h), written one file (one
-// step of `time`) at a time, so that only the file being written is held. Every per-step
-// variable is chunked one step per chunk (a 1-D one kPerStepChunk steps per chunk) and
-// compressed by shuffle and deflate; the NetCDF library's turn is taken for every call.
+// step of `time`) at a time, so that only the files being written are held. Every per-step
+// variable is chunked one step per chunk (one on (time) alone kPerStepChunk steps per chunk) and
+// compressed by shuffle and deflate. A step is made ready (its values, its chunks compressed) on
+// any thread by Prepare, and written by Append on one thread at a time: the compression, the
+// costly part, runs on as many threads as prepare steps, the writing in the NetCDF library's turn.
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "netcdf/netcdf_file.h"
 #include "schema/dataset_schema.h"
 
 namespace orrimap {
 
+class DirectChunks;
 class NetcdfWriter;
 
 // The deflate level of a campaign's file: see docs/cli.md for the measurements behind it.
@@ -19,18 +23,27 @@ inline constexpr int kCampaignDeflateLevel = 1;
 // Steps per chunk of a variable on (time) alone: a day of files in one chunk or a few.
 inline constexpr std::size_t kPerStepChunk = 1024;
 
+// One file's step, ready to be written.
+struct PreparedStep {
+  std::vector<schema::Numbers> values;             // by variable: what the library writes (or nothing)
+  std::vector<std::vector<unsigned char>> chunks;  // by variable: its chunk compressed (or nothing)
+};
+
 class CampaignNetcdf {
  public:
   // Creates (or replaces) `path` and defines `description` (a campaign's schema) in it; its
-  // variables not on `time` are written with the first step.
+  // variables not on `time` are written with the first step. `deflateLevel` 0: not compressed.
   CampaignNetcdf(const std::string& path, schema::DataSetSchema description,
                  int deflateLevel = kCampaignDeflateLevel);
   ~CampaignNetcdf();
   CampaignNetcdf(const CampaignNetcdf&) = delete;
   CampaignNetcdf& operator=(const CampaignNetcdf&) = delete;
 
-  // Writes the next step: the values of the file `content` holds.
-  void Append(const schema::DataSetContent& content);
+  // The step of the file `content` holds, with every chunk of a step compressed. Any thread, at
+  // the same time as Append; `content` is no longer needed afterwards.
+  PreparedStep Prepare(const schema::DataSetContent& content) const;
+  // Writes `step` as the next step. One thread at a time.
+  void Append(const PreparedStep& step);
   std::size_t Steps() const { return steps_; }
   // Closes the file, checked. What a failure (here or before) left under the path is the
   // caller's to remove.
@@ -38,8 +51,11 @@ class CampaignNetcdf {
 
  private:
   schema::DataSetSchema description_;
+  int deflateLevel_;
   std::unique_ptr<NetcdfWriter> nc_;
-  std::vector<int> ids_;
+  std::unique_ptr<DirectChunks> direct_;
+  std::vector<int> ids_;      // by variable: the library's id
+  std::vector<int> chunked_;  // by variable: its id in direct_, or -1 when the library writes it
   std::size_t steps_ = 0;
 };
 

@@ -119,6 +119,10 @@ void NetcdfWriter::Chunk(int var, const std::vector<std::size_t>& sizes, int lev
   if (level > 0) Check(nc_def_var_deflate(ncid_, var, 1, 1, level), "define a variable's compression");
 }
 
+void NetcdfWriter::LittleEndian(int var) {
+  Check(nc_def_var_endian(ncid_, var, NC_ENDIAN_LITTLE), "define a variable's byte order");
+}
+
 void NetcdfWriter::Put(int var, const Attribute& a) {
   const int id = var < 0 ? NC_GLOBAL : var;
   const char* name = a.name.c_str();

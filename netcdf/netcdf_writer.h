@@ -40,6 +40,8 @@ class NetcdfWriter {
   // compressed).
   // The variable's chunk cache holds `cacheBytes`: a chunk written in one piece needs none kept.
   void Chunk(int var, const std::vector<std::size_t>& sizes, int level, std::size_t cacheBytes);
+  // The variable's numbers stored little-endian, whatever the machine's order.
+  void LittleEndian(int var);
   void Put(int var, const schema::Attribute& a);  // var -1: a global attribute
   void EndDefinitions();
   // Writes `values` into the block of `count` values per dimension from `start`.

@@ -21,12 +21,6 @@
 namespace orrimap::cli {
 namespace {
 
-// One file loaded on a thread of the batch, until it is written.
-struct LoadedFile {
-  SpectrumDataSet ds;
-  std::optional<schema::DataSetContent> content;
-};
-
 // The files with their times, sorted; none when a file is refused (each named with its reason).
 std::optional<std::vector<TimedFile>> CheckedFiles(const std::vector<std::string>& files,
                                                    const ConvertOptions& o) {
@@ -103,22 +97,23 @@ int CombineFiles(const ConvertOptions& o, const Provenance& provenance) {
   // has closed it (declared in this order, destroyed in the other).
   SafeFileWriter writer(o.out, given, whenExists);
   CampaignNetcdf nc(writer.TemporaryPath(), schema::DescribeCampaign(campaign, provenance, settings));
-  // One slot per file, filled by the thread that loads it and emptied once the file is written:
-  // only the files the batch runs ahead are held.
-  std::vector<std::unique_ptr<LoadedFile>> slots(files.size());
+  // One slot per file, filled by the thread that loads it, its moments computed and its chunks
+  // compressed, and emptied once the file is written: only the files the batch runs ahead are
+  // held, and only as they are written.
+  std::vector<std::unique_ptr<PreparedStep>> slots(files.size());
   const auto load = [&](const std::string& file, std::size_t index) {
     return CaptureFileWork([&](std::ostream&) {
-      auto loaded = std::make_unique<LoadedFile>();
+      SpectrumDataSet ds;
       StderrMessages messages;
-      if (!LoadForCommand(file, o.dims, loaded->ds, messages)) return kExitFailure;
-      loaded->content.emplace(loaded->ds, settings.moments, (*timed)[index].time);
-      slots[index] = std::move(loaded);
+      if (!LoadForCommand(file, o.dims, ds, messages)) return kExitFailure;
+      const schema::DataSetContent content(ds, settings.moments, (*timed)[index].time);
+      slots[index] = std::make_unique<PreparedStep>(nc.Prepare(content));
       return kExitOk;
     });
   };
   const auto write = [&](std::size_t index) {
-    const std::unique_ptr<LoadedFile> loaded = std::move(slots[index]);
-    nc.Append(*loaded->content);
+    const std::unique_ptr<PreparedStep> step = std::move(slots[index]);
+    nc.Append(*step);
   };
   const int status = RunBatchInOrder(files, BatchSettingsOf(o.batch), load, write);
   if (status != kExitOk) {
