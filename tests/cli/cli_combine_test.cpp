@@ -22,8 +22,8 @@ constexpr std::size_t kRecords = 4;  // 2 data sets x 2 heights
 constexpr std::size_t kValues = kRecords * 256;
 
 void SetModified(const fs::path& file, double seconds) {
-  const auto since = std::chrono::duration_cast<std::chrono::system_clock::duration>(
-      std::chrono::duration<double>(seconds));
+  const auto since =
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
   fs::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::sys_time(since)));
 }
 
@@ -34,7 +34,8 @@ SpectrumFileContent FileContent(int k) {
       int(kRecords),
       [k](int r, int p) {
         const double d = p - (40 + 30 * r + 7 * k);
-        return static_cast<float>(1.0 + 0.01 * ((p * 37 + r * 11 + k) % 17) + 500.0 * std::exp(-d * d / 18.0));
+        return static_cast<float>(1.0 + 0.01 * ((p * 37 + r * 11 + k) % 17) +
+                                  500.0 * std::exp(-d * d / 18.0));
       },
       k % 2 == 0);
   c.At(1, 5) = 0x80000000u;
@@ -68,7 +69,8 @@ class CliCombine : public ::testing::Test {
                     const std::string& out = "day.nc") const {
     std::vector<std::string> args{"convert"};
     args.insert(args.end(), files.begin(), files.end());
-    args.insert(args.end(), {"--nsets", "2", "--nhts", "2", "--to", "netcdf", "--combine", "-o", (dir_ / out).string()});
+    args.insert(args.end(),
+                {"--nsets", "2", "--nhts", "2", "--to", "netcdf", "--combine", "-o", (dir_ / out).string()});
     args.insert(args.end(), extra.begin(), extra.end());
     return RunCli(args);
   }
@@ -78,7 +80,8 @@ class CliCombine : public ::testing::Test {
 TEST_F(CliCombine, EachStepIsItsFileBitForBitWithTheMomentsOfItsOwnConvert) {
   const std::vector<std::string> files{Write("a.tl", 0, 1798761900.5), Write("b.tl", 1, 1798761600),
                                        Write("c.tl", 2, 1798761700)};
-  const CliResult r = Combine(files, {"-j", "2", "--averages", "2", "--point-step", "0.5", "--point-unit", "m s-1"});
+  const CliResult r =
+      Combine(files, {"-j", "2", "--averages", "2", "--point-step", "0.5", "--point-unit", "m s-1"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   // Sorted by modification time: b, c, a.
@@ -108,18 +111,19 @@ TEST_F(CliCombine, EachStepIsItsFileBitForBitWithTheMomentsOfItsOwnConvert) {
     EXPECT_TRUE(std::equal(words.begin(), words.end(), spectra.begin() + std::ptrdiff_t(t * kValues)));
     // The file alone, as convert writes it: its moments and what the load found.
     const fs::path single = dir_ / ("single" + std::to_string(k) + ".nc");
-    const CliResult one = RunCli({"convert", files[std::size_t(k)], "--nsets", "2", "--nhts", "2", "--to", "netcdf",
-                                  "--averages", "2", "--point-step", "0.5", "--point-unit", "m s-1", "-o",
-                                  single.string()});
+    const CliResult one =
+        RunCli({"convert", files[std::size_t(k)], "--nsets", "2", "--nhts", "2", "--to", "netcdf",
+                "--averages", "2", "--point-step", "0.5", "--point-unit", "m s-1", "-o", single.string()});
     ASSERT_EQ(one.exitCode, 0) << one.err;
     NetcdfReader alone(single.string());
-    for (const char* name : {"noise_level", "noise_max", "snr", "doppler_shift", "spectral_width", "signal_power",
-                             "skewness", "kurtosis"}) {
+    for (const char* name : {"noise_level", "noise_max", "snr", "doppler_shift", "spectral_width",
+                             "signal_power", "skewness", "kurtosis"}) {
       SCOPED_TRACE(name);
       const std::vector<double> all = nc.Values<double>(name, 3 * kRecords);
       const std::vector<double> want = alone.Values<double>(name, kRecords);
       for (std::size_t i = 0; i < kRecords; ++i)
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(all[t * kRecords + i]), std::bit_cast<std::uint64_t>(want[i])) << i;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(all[t * kRecords + i]), std::bit_cast<std::uint64_t>(want[i]))
+            << i;
       EXPECT_EQ(nc.Text("units", nc.Var(name)), alone.Text("units", alone.Var(name)));
       EXPECT_EQ(nc.Text("long_name", nc.Var(name)), alone.Text("long_name", alone.Var(name)));
     }
@@ -149,9 +153,27 @@ TEST_F(CliCombine, TheFilesAreSortedByTheTimeRule) {
     bool position;
   };
   const Case cases[] = {
-      {"mtime, the default", {"x.tl", "y.tl", "z.tl"}, {300, 100, 200}, {}, {1, 2, 0}, {100, 200, 300}, false},
-      {"mtime named", {"x.tl", "y.tl", "z.tl"}, {300, 100, 200}, {"--time", "mtime"}, {1, 2, 0}, {100, 200, 300}, false},
-      {"equal times keep the order given", {"z.tl", "x.tl", "y.tl"}, {50, 50, 50}, {}, {0, 1, 2}, {50, 50, 50}, false},
+      {"mtime, the default",
+       {"x.tl", "y.tl", "z.tl"},
+       {300, 100, 200},
+       {},
+       {1, 2, 0},
+       {100, 200, 300},
+       false},
+      {"mtime named",
+       {"x.tl", "y.tl", "z.tl"},
+       {300, 100, 200},
+       {"--time", "mtime"},
+       {1, 2, 0},
+       {100, 200, 300},
+       false},
+      {"equal times keep the order given",
+       {"z.tl", "x.tl", "y.tl"},
+       {50, 50, 50},
+       {},
+       {0, 1, 2},
+       {50, 50, 50},
+       false},
       {"order", {"z.tl", "x.tl", "y.tl"}, {300, 100, 200}, {"--time", "order"}, {0, 1, 2}, {1, 2, 3}, true},
       {"a time in the name",
        {"r_20270101_000300.tl", "r_20270101_000100.tl", "r_20270101_000200.tl"},
@@ -164,7 +186,8 @@ TEST_F(CliCombine, TheFilesAreSortedByTheTimeRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> files;
-    for (std::size_t i = 0; i < c.names.size(); ++i) files.push_back(Write(c.names[i], int(i), c.modified[i]));
+    for (std::size_t i = 0; i < c.names.size(); ++i)
+      files.push_back(Write(c.names[i], int(i), c.modified[i]));
     std::vector<std::string> extra = c.extra;
     extra.push_back("--force");
     const CliResult r = Combine(files, extra);
@@ -175,7 +198,8 @@ TEST_F(CliCombine, TheFilesAreSortedByTheTimeRule) {
     for (std::size_t i : c.order) want.push_back(files[i]);
     EXPECT_EQ(nc.Strings("file", 3), want);
     const std::vector<std::uint32_t> spectra = Bits(nc.Floats("spectrum", 3 * kValues));
-    EXPECT_TRUE(std::equal(spectra.begin(), spectra.begin() + kValues, FileContent(int(c.order[0])).words.begin()));
+    EXPECT_TRUE(
+        std::equal(spectra.begin(), spectra.begin() + kValues, FileContent(int(c.order[0])).words.begin()));
     // A position is no time of day: no CF time unit.
     EXPECT_EQ(nc.Text("units", nc.Var("time")), c.position ? "1" : "seconds since 1970-01-01 00:00:00");
     EXPECT_EQ(nc.HasAttribute("standard_name", nc.Var("time")), !c.position);
@@ -185,7 +209,8 @@ TEST_F(CliCombine, TheFilesAreSortedByTheTimeRule) {
 
 TEST_F(CliCombine, ChunkedOneFilePerChunkAndCompressed) {
   const std::vector<std::string> files{Write("a.tl", 0), Write("b.tl", 1)};
-  const CliResult r = Combine(files, {"--height-start", "0.5", "--height-step", "0.25", "--height-unit", "km"});
+  const CliResult r =
+      Combine(files, {"--height-start", "0.5", "--height-step", "0.25", "--height-unit", "km"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   NetcdfReader nc((dir_ / "day.nc").string());
   const NetcdfReader::Compression compressed{1, 1, 1};
@@ -239,8 +264,8 @@ TEST_F(CliCombine, ARefusedFileLeavesNothingWritten) {
       {"two refused, both named",
        {(dir_ / "odd.tl").string(), a, missing},
        {},
-       {(dir_ / "odd.tl").string() + ": Error: Unexpected file size.", missing + ": Error: The file does not exist.",
-        "Error: 2 of 3 files cannot be combined"}},
+       {(dir_ / "odd.tl").string() + ": Error: Unexpected file size.",
+        missing + ": Error: The file does not exist.", "Error: 2 of 3 files cannot be combined"}},
       {"a name without a time",
        {a, b},
        {"--time", "name:%Y%m%d"},
@@ -260,7 +285,8 @@ TEST_F(CliCombine, ARefusedFileLeavesNothingWritten) {
     std::istringstream err(r.err);
     for (std::string line; std::getline(err, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), c.errLines.size()) << r.err;
-    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(c.errLines[i], 0), 0u) << lines[i];
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      EXPECT_EQ(lines[i].rfind(c.errLines[i], 0), 0u) << lines[i];
     // Neither the output nor a temporary file.
     EXPECT_EQ(FilesIn(dir_.path()), before);
   }
@@ -287,7 +313,9 @@ TEST_F(CliCombine, UsageErrors) {
   };
   const Case cases[] = {
       {"no -o", {"convert", a, "--to", "netcdf", "--combine"}, "-o"},
-      {"-o a folder", {"convert", a, "--to", "netcdf", "--combine", "-o", (dir_ / "out").string() + "/"}, "-o"},
+      {"-o a folder",
+       {"convert", a, "--to", "netcdf", "--combine", "-o", (dir_ / "out").string() + "/"},
+       "-o"},
       {"--time without --combine",
        {"convert", a, "--to", "netcdf", "--time", "order", "-o", (dir_ / "x.nc").string()},
        "--combine"},
