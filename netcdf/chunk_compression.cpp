@@ -31,7 +31,9 @@ std::vector<unsigned char> ShuffledDeflate(const schema::Numbers& values, int le
           if (compress2(deflated.data(), &size, shuffled.data(), static_cast<uLong>(shuffled.size()),
                         level) != Z_OK)
             throw std::runtime_error("cannot compress a chunk");
+          // Kept until written: no more than the bytes.
           deflated.resize(size);
+          deflated.shrink_to_fit();
           return deflated;
         }
       },
