@@ -37,9 +37,15 @@ CampaignNetcdf::CampaignNetcdf(const std::string& path, schema::DataSetSchema de
   }
   for (const schema::Attribute& a : description_.attributes) nc_->Put(-1, a);
   nc_->EndDefinitions();
-  direct_ = std::make_unique<DirectChunks>(path);
+  try {
+    direct_ = std::make_unique<DirectChunks>(path);
+  } catch (const NetcdfError&) {
+    // A library that keeps the file from HDF5's second open: it compresses every chunk itself,
+    // on this one thread, into the same file.
+    direct_.reset();
+  }
   for (std::size_t i = 0; i < direct.size(); ++i)
-    chunked_.push_back(direct[i] ? direct_->Open(description_.variables[i].name) : -1);
+    chunked_.push_back(direct[i] && direct_ ? direct_->Open(description_.variables[i].name) : -1);
 }
 
 CampaignNetcdf::~CampaignNetcdf() {
@@ -88,7 +94,7 @@ void CampaignNetcdf::Append(const PreparedStep& step) {
 
 void CampaignNetcdf::Close() {
   const std::lock_guard turn(LibraryTurn());
-  direct_->Close();
+  if (direct_) direct_->Close();
   nc_->Close();
 }
 

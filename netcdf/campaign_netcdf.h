@@ -5,6 +5,8 @@
 // compressed by shuffle and deflate. A step is made ready (its values, its chunks compressed) on
 // any thread by Prepare, and written by Append on one thread at a time: the compression, the
 // costly part, runs on as many threads as prepare steps, the writing in the NetCDF library's turn.
+// (Where HDF5 cannot open the file beside the library, the library compresses on the writing
+// thread: the same file, slower.)
 #include <cstddef>
 #include <memory>
 #include <string>
