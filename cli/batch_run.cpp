@@ -19,6 +19,9 @@ namespace {
 // How far ahead of the printing the threads may run, in files per thread: enough that a slow
 // file does not leave the others idle, few enough that the results waiting stay a handful.
 constexpr std::size_t kFilesAheadPerJob = 4;
+// Into one output the files' work is written on one thread, which is the slower side: a few
+// files ready are enough to keep it busy, and each waiting file holds its records.
+constexpr std::size_t kFilesAheadInOrder = 8;
 
 // A task handed to the batch's own thread by OnBatchThread.
 struct ThreadTask {
@@ -48,6 +51,28 @@ FileResult RunGuarded(const FileWork& work, const std::string& file, std::size_t
   }
 }
 
+// What runs in order on the batch's thread, and whether a failure ends the batch.
+struct Ordered {
+  const std::function<void(std::size_t index)>* inOrder = nullptr;
+  bool stopAtFailure = false;
+  std::size_t ahead = 0;  // files the threads may run ahead of the printing; 0: kFilesAheadPerJob each
+};
+
+// The result of file `index` once Ordered::inOrder has run for it; what that threw is the
+// file's failure.
+FileResult InOrder(const Ordered& ordered, std::size_t index, FileResult result) {
+  if (ordered.inOrder && result.status == kExitOk) {
+    try {
+      (*ordered.inOrder)(index);
+    } catch (...) {
+      FileResult failure = FailureOf(std::current_exception());
+      result.messages.insert(result.messages.end(), failure.messages.begin(), failure.messages.end());
+      result.status = failure.status;
+    }
+  }
+  return result;
+}
+
 class Printer {
  public:
   Printer(const std::vector<std::string>& files, const BatchSettings& settings)
@@ -66,6 +91,7 @@ class Printer {
     progress_.Update(index + 1);
   }
   int Status() const { return failed_ ? kExitFailure : kExitOk; }
+  bool Failed() const { return failed_; }
 
  private:
   const std::vector<std::string>& files_;
@@ -77,13 +103,20 @@ class Printer {
 
 class ParallelBatch {
  public:
-  ParallelBatch(const std::vector<std::string>& files, std::size_t jobs, const FileWork& work)
-      : files_(files), work_(work), ahead_(jobs * kFilesAheadPerJob) {}
+  ParallelBatch(const std::vector<std::string>& files, std::size_t jobs, const FileWork& work,
+                std::size_t ahead)
+      : files_(files), work_(work), ahead_(ahead > 0 ? ahead : jobs * kFilesAheadPerJob) {}
 
-  void Run(std::size_t jobs, Printer& printer) {
+  void Run(std::size_t jobs, const Ordered& ordered, Printer& printer) {
     std::vector<std::jthread> threads;
     for (std::size_t t = 0; t < jobs; ++t) threads.emplace_back([this] { Work(); });
-    for (std::size_t index = 0; index < files_.size(); ++index) printer.Print(index, WaitFor(index));
+    for (std::size_t index = 0; index < files_.size(); ++index) {
+      printer.Print(index, InOrder(ordered, index, WaitFor(index)));
+      if (ordered.stopAtFailure && printer.Failed()) {
+        Stop(index + 1);
+        return;
+      }
+    }
   }
 
   // Called from a worker: hands `task` to the batch's thread and waits for it.
@@ -99,14 +132,27 @@ class ParallelBatch {
   static thread_local ParallelBatch* current;
 
  private:
+  // No file is started any more; those under way from `from` on are waited for (their tasks for
+  // this thread run meanwhile) and dropped.
+  void Stop(std::size_t from) {
+    std::size_t started;
+    {
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
+      started = next_;
+      room_.notify_all();
+    }
+    for (std::size_t index = from; index < started; ++index) WaitFor(index);
+  }
+
   void Work() {
     current = this;
     for (;;) {
       std::size_t index;
       {
         std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return next_ >= files_.size() || next_ < printed_ + ahead_; });
-        if (next_ >= files_.size()) return;
+        room_.wait(lock, [&] { return stopped_ || next_ >= files_.size() || next_ < printed_ + ahead_; });
+        if (stopped_ || next_ >= files_.size()) return;
         index = next_++;
       }
       FileResult result = RunGuarded(work_, files_[index], index);
@@ -153,26 +199,39 @@ class ParallelBatch {
   std::condition_variable taskDone_;
   std::size_t next_ = 0;
   std::size_t printed_ = 0;
+  bool stopped_ = false;
   std::map<std::size_t, FileResult> finished_;
   std::deque<ThreadTask*> tasks_;
 };
 
 thread_local ParallelBatch* ParallelBatch::current = nullptr;
 
-}  // namespace
-
-int RunBatch(const std::vector<std::string>& files, const BatchSettings& settings, const FileWork& work) {
+int RunOrdered(const std::vector<std::string>& files, const BatchSettings& settings, const FileWork& work,
+               const Ordered& ordered) {
   Printer printer(files, settings);
   const std::size_t jobs =
       std::min<std::size_t>(static_cast<std::size_t>(std::max(settings.jobs, 1)), files.size());
   if (jobs <= 1) {
-    for (std::size_t index = 0; index < files.size(); ++index)
-      printer.Print(index, RunGuarded(work, files[index], index));
+    for (std::size_t index = 0; index < files.size(); ++index) {
+      printer.Print(index, InOrder(ordered, index, RunGuarded(work, files[index], index)));
+      if (ordered.stopAtFailure && printer.Failed()) break;
+    }
   } else {
-    ParallelBatch batch(files, jobs, work);
-    batch.Run(jobs, printer);
+    ParallelBatch batch(files, jobs, work, ordered.ahead);
+    batch.Run(jobs, ordered, printer);
   }
   return printer.Status();
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::string>& files, const BatchSettings& settings, const FileWork& work) {
+  return RunOrdered(files, settings, work, Ordered{});
+}
+
+int RunBatchInOrder(const std::vector<std::string>& files, const BatchSettings& settings,
+                    const FileWork& work, const std::function<void(std::size_t index)>& inOrder) {
+  return RunOrdered(files, settings, work, Ordered{&inOrder, true, kFilesAheadInOrder});
 }
 
 void OnBatchThread(const std::function<void()>& task) {

@@ -35,6 +35,16 @@ struct BatchSettings {
 // stops the others. Returns 0 when every file succeeded, else 1.
 int RunBatch(const std::vector<std::string>& files, const BatchSettings& settings, const FileWork& work);
 
+// One output of all the files: RunBatch, but `inOrder(index)` runs on the calling thread for each
+// file whose work succeeded, in the files' order, before its result is printed (to write what
+// the work left, in a place of the caller's for that index, into the output). What it throws is
+// that file's failure. The first failure ends the batch: no file after it is started, and none
+// after it printed. The threads run at most a few files (eight) ahead of `inOrder`, whatever
+// the number of threads: each waiting file holds what its work left. Returns 0 when every file
+// succeeded, else 1.
+int RunBatchInOrder(const std::vector<std::string>& files, const BatchSettings& settings,
+                    const FileWork& work, const std::function<void(std::size_t index)>& inOrder);
+
 // Runs `task` on the thread that called RunBatch and returns once it is done, passing on what
 // it throws: for what may be used from one thread only (Qt's widgets). Outside the threads of a
 // batch it runs `task` at once.

@@ -4,8 +4,10 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "campaign/file_time.h"
 #include "cli/batch_options.h"
 #include "cli/dimension_options.h"
+#include "cli/height_options.h"
 #include "cli/moment_options.h"
 
 namespace orrimap::cli {
@@ -14,9 +16,13 @@ struct ConvertOptions {
   BatchOptions batch;
   Dimensions dims;
   MomentSettings moments;
+  HeightOptions heights;
   std::string to;
   std::string out;  // empty: each output beside its file
   bool force = false;
+  bool noSpectra = false;
+  bool combine = false;  // every file into the one file -o names, along time
+  TimeRule time;         // the files' times with --combine
 };
 
 // Registers the subcommand "convert" and its options on `app`; the caller installs the callback.

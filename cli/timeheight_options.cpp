@@ -1,6 +1,5 @@
 #include "cli/timeheight_options.h"
 
-#include <cmath>
 #include <stdexcept>
 
 #include "base/file_names.h"
@@ -53,13 +52,7 @@ CLI::App* AddTimeHeightOptions(CLI::App& app, TimeHeightOptions& o) {
                   "The colour scale of quantity Q from LO to HI (default: its 1st to 99th percentile,\n"
                   "symmetric about 0 for the Doppler shift and the skewness); repeatable")
       ->type_name("Q:LO:HI");
-  cmd->add_option("--height-start", o.heightStart,
-                  "The height of the first row, in --height-unit (with --rows height:S)")
-      ->type_name("NUMBER");
-  cmd->add_option("--height-step", o.heightStep,
-                  "The step from one height to the next (with --rows height:S)")
-      ->type_name("NUMBER");
-  cmd->add_option("--height-unit", o.heightUnit, "The unit of the heights, e.g. km (with --rows height:S)");
+  AddHeightOptions(*cmd, o.heights, "(with --rows height:S)");
   cmd->add_option("--size", o.size, "Picture size in pixels, WIDTHxHEIGHT, each 64..8000")
       ->capture_default_str();
   cmd->add_option("-o,--output", o.out, "Picture file to write (.png, .svg or .pdf)")
@@ -87,14 +80,9 @@ TimeHeightSettings CheckTimeHeightOptions(const TimeHeightOptions& o) {
   s.load.selection.moments = o.moments.options;
   for (const std::string& text : o.ranges)
     s.ranges.push_back(Checked("--range", [&] { return ParseQuantityRange(text); }));
-  const bool heightsGiven = o.heightStart || o.heightStep || !o.heightUnit.empty();
-  if (heightsGiven && s.load.selection.rows.set == 0)
+  if (o.heights.Given() && s.load.selection.rows.set == 0)
     throw CLI::ValidationError("--height-start", "the heights' options need --rows height:S");
-  for (const auto& [option, value] :
-       {std::pair{"--height-start", o.heightStart}, {"--height-step", o.heightStep}})
-    if (value && !std::isfinite(*value)) throw CLI::ValidationError(option, "must be a finite number");
-  if (o.heightStep && *o.heightStep == 0) throw CLI::ValidationError("--height-step", "must not be 0");
-  s.height = HeightAxis{o.heightStart.value_or(1), o.heightStep.value_or(1), o.heightUnit};
+  s.height = CheckHeightOptions(o.heights);
   return s;
 }
 

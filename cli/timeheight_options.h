@@ -12,6 +12,7 @@
 #include "campaign/height_axis.h"
 #include "cli/batch_options.h"
 #include "cli/dimension_options.h"
+#include "cli/height_options.h"
 #include "cli/moment_options.h"
 #include "cli/render_options.h"
 
@@ -25,9 +26,7 @@ struct TimeHeightOptions {
   std::string quantity = "snr_db,doppler_shift,spectral_width";
   std::string rows = "records";
   std::vector<std::string> ranges;
-  std::optional<double> heightStart;
-  std::optional<double> heightStep;
-  std::string heightUnit;
+  HeightOptions heights;
   std::string size = "1600x1200";
   std::string out;
   std::string format;  // png, svg or pdf; empty: by the extension of -o

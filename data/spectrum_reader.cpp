@@ -119,4 +119,17 @@ LoadResult LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, Use
   return LoadResult{true, true};
 }
 
+std::optional<std::string> RefusalBySize(const std::string& path, int nrec) {
+  // The checks of LoadSpectrumFile before it reads the records, in its order.
+  if (path.empty() || !FileExists(path)) return load_messages::kNoFile;
+  const FileHandle file = OpenShared(path);
+  const std::uint64_t size = FileSize(file, path);
+  const std::uint64_t units = size / kRecordBytes;
+  if (units > kMaxUnitsCounted) return load_messages::FileTooLarge(units);
+  if (!LayoutOfSize(size)) return load_messages::kUnexpectedSize;
+  if (static_cast<std::uint64_t>(nrec) > units)
+    return load_messages::RecordCount(nrec, static_cast<int>(units));
+  return std::nullopt;
+}
+
 }  // namespace orrimap

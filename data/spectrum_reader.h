@@ -5,6 +5,7 @@
 // This is the sequence and what it shows; the file access lives in data/spectrum_file.h,
 // the passes over the values in data/spectrum_statistics.h.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orrimap {
@@ -50,5 +51,16 @@ struct LoadResult {
 // and SecondMinVal are then untouched. Throws std::logic_error when no records are allocated.
 LoadResult LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessages& messages,
                             LoadView* view = nullptr);
+
+}  // namespace orrimap
+
+namespace orrimap {
+
+// What the load of `path` with `nrec` records would refuse it for without reading its values: it
+// does not exist, it is too large to count, its size is unexpected, or it holds fewer than `nrec`
+// records; the message as the load shows it (data/load_messages.h), or none when the file would
+// be read. For checking many files before any is loaded; the load itself still checks each.
+// Failures of the operating system throw std::system_error as the load's do.
+std::optional<std::string> RefusalBySize(const std::string& path, int nrec);
 
 }  // namespace orrimap

@@ -55,15 +55,24 @@ Described Describe(const Request& request) {
   return d;
 }
 
-// The numbers as a numpy array of `shape` that owns them (no copy).
+// The numbers as a numpy array of `shape` that owns them (no copy); texts as an array of str.
 py::array NumbersArray(Numbers numbers, const std::vector<py::ssize_t>& shape) {
   return std::visit(
       [&shape](auto&& values) -> py::array {
         using Vector = std::decay_t<decltype(values)>;
         using T = typename Vector::value_type;
-        auto* owned = new Vector(std::move(values));
-        const py::capsule owner(owned, [](void* p) { delete static_cast<Vector*>(p); });
-        return py::array_t<T>(shape, owned->data(), owner);
+        if constexpr (std::is_same_v<T, std::string>) {
+          py::list texts;
+          for (const std::string& text : values) texts.append(py::str(text));
+          return py::module_::import("numpy")
+              .attr("array")(texts, "object")
+              .attr("reshape")(shape)
+              .cast<py::array>();
+        } else {
+          auto* owned = new Vector(std::move(values));
+          const py::capsule owner(owned, [](void* p) { delete static_cast<Vector*>(p); });
+          return py::array_t<T>(shape, owned->data(), owner);
+        }
       },
       std::move(numbers));
 }
@@ -94,6 +103,8 @@ const char* TypeName(schema::ValueType type) {
       return "float32";
     case schema::ValueType::kFloat64:
       return "float64";
+    case schema::ValueType::kString:
+      return "str";
   }
   throw std::logic_error("a value type without a name");
 }

@@ -50,11 +50,13 @@ static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::k
                              std::vector<float>>);
 static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kFloat64), Numbers>,
                              std::vector<double>>);
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kString), Numbers>,
+                             std::vector<std::string>>);
 
 ValueType TypeOf(const Numbers& numbers) { return static_cast<ValueType>(numbers.index()); }
 
-DataSetContent::DataSetContent(const SpectrumDataSet& ds, const MomentOptions& options)
-    : dataSet(ds), moments(ComputeDataSetMoments(ds, options)) {
+DataSetContent::DataSetContent(const SpectrumDataSet& ds, const MomentOptions& options, double time)
+    : dataSet(ds), moments(ComputeDataSetMoments(ds, options)), time(time) {
   if (!ds.IsLoaded()) throw std::invalid_argument("no data set is loaded");
 }
 
@@ -76,11 +78,19 @@ const Dimension* DataSetSchema::FindDimension(std::string_view wanted) const {
   return nullptr;
 }
 
-DataSetSchema DescribeDataSet(const SpectrumDataSet& ds, const Provenance& provenance,
-                              const SchemaSettings& settings) {
-  DataSetSchema schema;
-  schema.dimensions = {{"set", ds.NSets}, {"height", ds.NHts}, {"point", std::size_t(kPointsPerRecord)}};
-  schema.variables = {
+bool DataSetSchema::IsPerStep(const Variable& v) const {
+  if (v.dimensions.empty()) return false;
+  const Dimension* outer = FindDimension(v.dimensions.front());
+  return outer && outer->unlimited;
+}
+
+std::vector<Dimension> RecordDimensions(int nsets, int nhts) {
+  return {
+      {"set", std::size_t(nsets)}, {"height", std::size_t(nhts)}, {"point", std::size_t(kPointsPerRecord)}};
+}
+
+std::vector<Variable> RecordVariables(const SchemaSettings& settings) {
+  std::vector<Variable> variables = {
       {"set", ValueType::kInt32, {"set"}, {TextAttribute("long_name", "data set")}, SetValues},
       {"height",
        ValueType::kInt32,
@@ -88,14 +98,43 @@ DataSetSchema DescribeDataSet(const SpectrumDataSet& ds, const Provenance& prove
        {TextAttribute("long_name", "height within the data set")},
        HeightValues},
       {"point", ValueType::kFloat32, {"point"}, {TextAttribute("long_name", "frequency")}, PointValues},
-      // Every value is written: no fill value, so no loaded value can be taken for a missing one.
-      {"spectrum",
-       ValueType::kFloat32,
-       {"set", "height", "point"},
-       {TextAttribute("long_name", "spectrum")},
-       SpectrumValues},
   };
-  for (Variable& v : MomentVariables(settings)) schema.variables.push_back(std::move(v));
+  if (settings.heights) {
+    const PhysicalHeights heights = *settings.heights;
+    Variable v{kPhysicalHeight,
+               ValueType::kFloat64,
+               {"height"},
+               {TextAttribute("long_name", "height")},
+               [heights](const DataSetContent& content) {
+                 std::vector<double> values;
+                 for (int h = 0; h < content.dataSet.NHts; ++h)
+                   values.push_back(heights.start + heights.step * h);
+                 return Numbers(std::move(values));
+               }};
+    if (!heights.unit.empty()) v.attributes.push_back(TextAttribute("units", heights.unit));
+    variables.push_back(std::move(v));
+  }
+  // Every value is written: no fill value, so no loaded value can be taken for a missing one.
+  if (settings.spectra)
+    variables.push_back({"spectrum",
+                         ValueType::kFloat32,
+                         {"set", "height", "point"},
+                         {TextAttribute("long_name", "spectrum")},
+                         SpectrumValues});
+  for (Variable& v : MomentVariables(settings)) variables.push_back(std::move(v));
+  // xarray (and CF) take a variable named in `coordinates` as a coordinate of the data.
+  if (settings.heights)
+    for (Variable& v : variables)
+      if (!v.IsCoordinate() && v.name != kPhysicalHeight)
+        v.attributes.push_back(TextAttribute("coordinates", kPhysicalHeight));
+  return variables;
+}
+
+DataSetSchema DescribeDataSet(const SpectrumDataSet& ds, const Provenance& provenance,
+                              const SchemaSettings& settings) {
+  DataSetSchema schema;
+  schema.dimensions = RecordDimensions(ds.NSets, ds.NHts);
+  schema.variables = RecordVariables(settings);
 
   const std::string name(LastPartOf(ds.FileName));
   schema.attributes = {
@@ -112,10 +151,14 @@ DataSetSchema DescribeDataSet(const SpectrumDataSet& ds, const Provenance& prove
   };
   if (ds.SecondMinVal != kNoSecondMin)
     schema.attributes.push_back(FloatAttribute("second_lowest", ds.SecondMinVal));
-  schema.attributes.push_back(IntAttribute("averages", settings.moments.averages));
-  schema.attributes.push_back(IntAttribute("min_width", settings.moments.minWidth));
-  schema.attributes.push_back(DoubleAttribute("point_step", settings.moments.pointStep));
+  for (Attribute& a : MomentSettingAttributes(settings)) schema.attributes.push_back(std::move(a));
   return schema;
+}
+
+std::vector<Attribute> MomentSettingAttributes(const SchemaSettings& settings) {
+  return {IntAttribute("averages", settings.moments.averages),
+          IntAttribute("min_width", settings.moments.minWidth),
+          DoubleAttribute("point_step", settings.moments.pointStep)};
 }
 
 }  // namespace orrimap::schema

@@ -7,7 +7,9 @@
 //   dimensions   set (NSets), height (NHts), point (256)
 //   set, height  int coordinates 1..NSets and 1..NHts
 //   point        float coordinate: each point's frequency, -127 .. 128
-//   spectrum(set, height, point)   float: the loaded values bit for bit
+//   physical_height(height)   double, when the heights' start and step are given: an auxiliary
+//                coordinate, named in the `coordinates` of every variable on (set, height)
+//   spectrum(set, height, point)   float: the loaded values bit for bit (unless left out)
 //   the moments of each record on (set, height):
 //     noise_level, noise_max, snr (dB), doppler_shift, spectral_width (in the point unit),
 //     signal_power, skewness, kurtosis   double, NaN where not defined (_FillValue NaN)
@@ -23,6 +25,8 @@
 // coordinates.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -37,13 +41,15 @@ class SpectrumDataSet;
 
 namespace schema {
 
-// The types of values; each is the alternative of Numbers of the same position.
-enum class ValueType : std::uint8_t { kUInt8, kInt32, kFloat32, kFloat64 };
+// The types of values; each is the alternative of Numbers of the same position. kString: a text
+// of any length per value (a campaign's file names).
+enum class ValueType : std::uint8_t { kUInt8, kInt32, kFloat32, kFloat64, kString };
 
 // Numbers of one type: an attribute's value (one number is a vector of one), or a variable's
-// values in C order over its dimensions (the last varies fastest).
+// values in C order over its dimensions (the last varies fastest). Texts only as a variable's
+// values.
 using Numbers = std::variant<std::vector<std::uint8_t>, std::vector<std::int32_t>, std::vector<float>,
-                             std::vector<double>>;
+                             std::vector<double>, std::vector<std::string>>;
 ValueType TypeOf(const Numbers& numbers);
 
 // The fill value of the point variables: no point (there is no signal).
@@ -56,7 +62,8 @@ struct Attribute {
 
 struct Dimension {
   std::string name;
-  std::size_t length = 0;
+  std::size_t length = 0;  // of an unlimited one: 0, it grows by one per step written
+  bool unlimited = false;
 };
 
 // What the variables' values are made from: a loaded data set and the moments of its records,
@@ -64,9 +71,10 @@ struct Dimension {
 // described with, so that the values are what its attributes say).
 struct DataSetContent {
   // Throws std::invalid_argument when `ds` holds no loaded data; `ds` must outlive this.
-  DataSetContent(const SpectrumDataSet& ds, const MomentOptions& options);
+  DataSetContent(const SpectrumDataSet& ds, const MomentOptions& options, double time = 0);
   const SpectrumDataSet& dataSet;
   std::vector<RecordMoments> moments;  // record r at r - 1
+  double time = 0;                     // the file's time on a campaign's time axis
 };
 
 struct Variable {
@@ -74,8 +82,9 @@ struct Variable {
   ValueType type = ValueType::kFloat32;
   std::vector<std::string> dimensions;  // names, the outermost first
   std::vector<Attribute> attributes;
-  // Its values: as many as the product of its dimensions' lengths, of `type`.
-  Numbers (*values)(const DataSetContent& content) = nullptr;
+  // Its values: as many as the product of its dimensions' lengths, of `type`. Of a variable on
+  // an unlimited dimension (the outermost), one step's: the values of the file `content` holds.
+  std::function<Numbers(const DataSetContent& content)> values;
 
   bool IsCoordinate() const { return dimensions.size() == 1 && dimensions.front() == name; }
   // The attribute called `name`, or nullptr.
@@ -90,18 +99,44 @@ struct DataSetSchema {
   // The variable or the dimension called `name`, or nullptr.
   const Variable* FindVariable(std::string_view name) const;
   const Dimension* FindDimension(std::string_view name) const;
+  // Whether `v` is on an unlimited dimension: its values come one step (one file) at a time.
+  bool IsPerStep(const Variable& v) const;
 };
 
-// How the moments are computed and the unit their shift and width are in.
+// The heights in physical units, which the files do not carry: height h (from 1) is at
+// start + (h - 1) * step, in `unit`.
+struct PhysicalHeights {
+  double start = 1;
+  double step = 1;
+  std::string unit;  // empty: none stated
+};
+
+// The name of the auxiliary coordinate of the physical heights.
+inline constexpr const char* kPhysicalHeight = "physical_height";
+
+// How the moments are computed and the unit their shift and width are in; whether the spectra
+// are part of the data set; the heights in physical units when they are known.
 struct SchemaSettings {
+  SchemaSettings(MomentOptions momentOptions = {}, std::string unit = "1")
+      : moments(momentOptions), shiftUnit(std::move(unit)) {}
   MomentOptions moments;
   std::string shiftUnit = "1";  // units of doppler_shift and spectral_width: "1" when in points
+  bool spectra = true;
+  std::optional<PhysicalHeights> heights;  // none: no auxiliary coordinate physical_height
 };
 
 // The schema of the loaded data set `ds` (its dimensions and global attributes come from it;
 // `provenance` names who writes it and when).
 DataSetSchema DescribeDataSet(const SpectrumDataSet& ds, const Provenance& provenance,
                               const SchemaSettings& settings = {});
+
+// The dimensions set, height and point of NSets x NHts records, and the variables of a data set
+// on them (coordinates, the auxiliary one of the settings, the spectrum unless left out, the
+// moments), in their order: the part that one file's data set and a campaign's share.
+std::vector<Dimension> RecordDimensions(int nsets, int nhts);
+std::vector<Variable> RecordVariables(const SchemaSettings& settings);
+// The global attributes of the moments' settings: averages, min_width, point_step.
+std::vector<Attribute> MomentSettingAttributes(const SchemaSettings& settings);
 
 }  // namespace schema
 }  // namespace orrimap

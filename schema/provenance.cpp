@@ -1,13 +1,19 @@
 #include "schema/provenance.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace orrimap {
 
 std::string UtcTimestamp() {
   using namespace std::chrono;
-  const sys_seconds now = floor<seconds>(system_clock::now());
+  return UtcTimestampOf(static_cast<double>(floor<seconds>(system_clock::now()).time_since_epoch().count()));
+}
+
+std::string UtcTimestampOf(double secondsSinceEpoch) {
+  using namespace std::chrono;
+  const sys_seconds now{seconds(static_cast<long long>(std::floor(secondsSinceEpoch)))};
   const sys_days day = floor<days>(now);
   const year_month_day ymd{day};
   const hh_mm_ss<seconds> time{now - day};

@@ -12,4 +12,8 @@ struct Provenance {
 // The present moment as the history attribute gives it, in UTC ("2026-12-16T08:30:00Z").
 std::string UtcTimestamp();
 
+// A time in seconds since 1970-01-01 00:00:00 UTC as UtcTimestamp gives it, to the second
+// below.
+std::string UtcTimestampOf(double seconds);
+
 }  // namespace orrimap

@@ -7,7 +7,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev nlohmann-json3-dev
-  qt6-base-dev qt6-svg-dev libqcustomplot-dev libqcustomplot2.1-qt6 libpng-dev libnetcdf-dev netcdf-bin
+  qt6-base-dev qt6-svg-dev libqcustomplot-dev libqcustomplot2.1-qt6 libpng-dev libnetcdf-dev libhdf5-dev zlib1g-dev netcdf-bin
   fonts-liberation fonts-dejavu-core fonts-vlgothic
   help2man librsvg2-bin gzip
   pybind11-dev python3-pybind11 python3-dev)
@@ -16,9 +16,11 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
 FORMAT_PACKAGES=(clang-format-14)
 # The locale data scripts/test makes a locale with a decimal comma from (de_DE.UTF-8), for the
 # test that such a locale does not leak into the number formats; what the Python module's tests
-# use (pytest; numpy, xarray, Dask and its distributed scheduler; netCDF4 to read convert's files).
+# use (pytest; numpy, xarray, Dask and its distributed scheduler; netCDF4 to read convert's files;
+# matplotlib for the README's plot of a campaign).
 TEST_PACKAGES=(locales
-  python3-numpy python3-xarray python3-dask python3-distributed python3-netcdf4 python3-pytest)
+  python3-numpy python3-xarray python3-dask python3-distributed python3-netcdf4 python3-pytest
+  python3-matplotlib)
 # What scripts/test checks the installed desktop files with, and what scripts/package needs.
 CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info)
 PACKAGE_PACKAGES=(dpkg-dev file)
@@ -26,8 +28,10 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # programs, and GoogleTest's sources to build for Windows (googletest, already among the above).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest)
 # The peers the comparisons time orrimap-cli against, the timer, and what the Python comparison
-# runs on (xarray, Dask), and what the campaign's picture is drawn with in Python (matplotlib).
-BENCH_PACKAGES=(python3-numpy python3-matplotlib gnuplot-nox hyperfine python3-xarray python3-dask python3-distributed)
+# runs on (xarray, Dask); what the campaign's picture is drawn with in Python (matplotlib); netCDF4
+# writes the peer of convert --combine.
+BENCH_PACKAGES=(python3-numpy python3-matplotlib gnuplot-nox hyperfine python3-xarray python3-dask
+  python3-distributed python3-netcdf4)
 
 say() { printf '==> %s\n' "$*"; }
 

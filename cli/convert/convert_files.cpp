@@ -8,6 +8,7 @@
 #include "base/safe_file.h"
 #include "cli/cli_load.h"
 #include "cli/cli_messages.h"
+#include "cli/convert/combine_files.h"
 #include "cli/convert_options.h"
 #include "cli/file_command.h"
 #include "data/spectrum_dataset.h"
@@ -28,7 +29,7 @@ int ConvertOne(const std::string& file, const std::string& out, const ConvertOpt
   StderrMessages messages;
   if (!LoadForCommand(file, o.dims, ds, messages)) return kExitFailure;
   SafeFileWriter writer(out, {file}, whenExists);
-  WriteNetcdf(ds, writer.TemporaryPath(), provenance, {o.moments.options, o.moments.ShiftUnit()});
+  WriteNetcdf(ds, writer.TemporaryPath(), provenance, SchemaSettingsOf(o));
   writer.Commit();
   return kExitOk;
 }
@@ -41,6 +42,10 @@ void AddConvertFilesCommand(CLI::App& app, int& status) {
   cmd->callback([o, &status] {
     CheckConvertOptions(*o);
     const Provenance provenance{std::string("orrimap-cli ") + ORRIMAP_VERSION, UtcTimestamp()};
+    if (o->combine) {
+      status = RunReportingFailures([&] { return CombineFiles(*o, provenance); });
+      return;
+    }
     FileCommand command;
     // Without -o each output lies beside its file.
     if (!o->out.empty()) command.out = o->out;

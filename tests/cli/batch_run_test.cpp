@@ -111,5 +111,61 @@ TEST(BatchRun, CapturedWorkKeepsOutputAndMessagesAndReportsWhatItThrows) {
   EXPECT_EQ(failed.messages, std::vector<std::string>{"Error: disk full"});
 }
 
+TEST(BatchRunInOrder, RunsInTheGivenOrderAndTheFirstFailureEndsTheBatch) {
+  struct Case {
+    const char* name;
+    int jobs;
+    std::size_t failing;  // the file whose work fails (or whose writing throws); 100: none
+    bool writingThrows;
+  };
+  const Case cases[] = {
+      {"every file, one thread", 1, 100, false},     {"every file, five threads", 5, 100, false},
+      {"a failing file, one thread", 1, 7, false},   {"a failing file, five threads", 5, 7, false},
+      {"a failing write, five threads", 5, 7, true},
+  };
+  const std::vector<std::string> files = Names(60);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<std::size_t> started = 0;
+    std::vector<std::size_t> written;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = RunBatchInOrder(
+        files, BatchSettings{c.jobs, false},
+        [&](const std::string& file, std::size_t index) {
+          ++started;
+          // Later files finish first.
+          std::this_thread::sleep_for(std::chrono::microseconds(200 * (index % 5)));
+          if (index == c.failing && !c.writingThrows) return FileResult{1, "", {"Error: no"}};
+          return FileResult{0, file + "\n", {}};
+        },
+        [&](std::size_t index) {
+          if (index == c.failing && c.writingThrows) throw std::runtime_error("disk full");
+          written.push_back(index);
+        });
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::size_t done = std::min(c.failing, files.size());
+    std::vector<std::size_t> expected(done);
+    std::string printed;
+    for (std::size_t i = 0; i < done; ++i) {
+      expected[i] = i;
+      printed += files[i] + "\n";
+    }
+    EXPECT_EQ(written, expected);
+    if (c.failing < files.size()) {
+      EXPECT_EQ(status, 1);
+      // Nothing after the failing file is printed, and few were started beyond it.
+      EXPECT_EQ(out, printed + (c.writingThrows ? files[c.failing] + "\n" : ""));
+      EXPECT_EQ(err, files[c.failing] + (c.writingThrows ? ": Error: disk full\n" : ": Error: no\n"));
+      EXPECT_LT(started.load(), c.failing + 10);
+    } else {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(out, printed);
+      EXPECT_EQ(started.load(), files.size());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orrimap::cli

@@ -142,6 +142,18 @@ TEST_F(CliConvert, TheMomentsAreComputedAsTheOptionsSay) {
   }
 }
 
+TEST_F(CliConvert, OneFileWithoutItsSpectraAndWithItsHeightsInUnits) {
+  const CliResult r = Convert({"run.tl"}, {"--no-spectra", "--height-start", "2", "--height-step", "0.5",
+                                           "--height-unit", "km", "-o", (dir_ / "out.nc").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  test_support::NetcdfReader nc((dir_ / "out.nc").string());
+  EXPECT_FALSE(nc.HasVariable("spectrum"));
+  EXPECT_EQ(nc.Values<double>("physical_height", 2), (std::vector<double>{2.0, 2.5}));
+  EXPECT_EQ(nc.Text("units", nc.Var("physical_height")), "km");
+  EXPECT_EQ(nc.Text("coordinates", nc.Var("snr")), "physical_height");
+  EXPECT_EQ(nc.Text("coordinates", nc.Var("height")), "<none>");
+}
+
 TEST_F(CliConvert, UsageErrors) {
   WriteBytes(dir_ / "run.dat", SpectrumBytes(4, 1.0f));
   struct Case {

@@ -74,6 +74,39 @@ class NetcdfReader {
     return values;
   }
   std::vector<float> Floats(const char* name, std::size_t count) const { return Values<float>(name, count); }
+  // The `count` texts of a string variable.
+  std::vector<std::string> Strings(const char* name, std::size_t count) const {
+    std::vector<char*> texts(count, nullptr);
+    EXPECT_EQ(VarType(name), NC_STRING) << name;
+    EXPECT_EQ(nc_get_var_string(id_, Var(name), texts.data()), NC_NOERR) << name;
+    std::vector<std::string> result;
+    for (char* t : texts) result.push_back(t ? t : "<null>");
+    nc_free_string(count, texts.data());
+    return result;
+  }
+  // How a variable is stored: its chunk sizes (empty when not chunked).
+  std::vector<std::size_t> ChunkSizes(const char* name) const {
+    const int var = Var(name);
+    std::vector<std::size_t> sizes(DimsOf(name).size());
+    int storage = -1;
+    EXPECT_EQ(nc_inq_var_chunking(id_, var, &storage, sizes.data()), NC_NOERR) << name;
+    return storage == NC_CHUNKED ? sizes : std::vector<std::size_t>{};
+  }
+  struct Compression {
+    int shuffle = 0;
+    int deflate = 0;
+    int level = 0;
+    bool operator==(const Compression&) const = default;
+  };
+  Compression CompressionOf(const char* name) const {
+    Compression c;
+    EXPECT_EQ(nc_inq_var_deflate(id_, Var(name), &c.shuffle, &c.deflate, &c.level), NC_NOERR) << name;
+    return c;
+  }
+  bool HasVariable(const char* name) const {
+    int var = -1;
+    return nc_inq_varid(id_, name, &var) == NC_NOERR;
+  }
   std::vector<int> Ints(const char* name, std::size_t count) const { return Values<int>(name, count); }
 
   bool HasAttribute(const char* name, int var = NC_GLOBAL) const {
