@@ -40,6 +40,9 @@ class CampaignChart : public QCustomPlot {
   QCPColorScale* PanelScale(int panel) const;
   QCPColorMap* PanelValues(int panel) const;
 
+  // The section shown; none before the first SetSection.
+  const std::shared_ptr<const CampaignSection>& Section() const { return section_; }
+
   // The column (in the section, from 0) under the chart's pixel column x, or -1.
   int ColumnAtPixel(double x) const;
 
