@@ -51,8 +51,8 @@ const test_support::TempDir& CampaignFolder(int files) {
       o.seed = static_cast<std::uint64_t>(i + 1);
       const std::string path = dir->File("f" + std::to_string(i + 1) + ".tl");
       WriteSyntheticSpectrumFile(path, o, WhenExists::Replace);
-      std::filesystem::last_write_time(
-          path, std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{kDayStart + i * step}}));
+      std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(std::chrono::sys_seconds{
+                                                 std::chrono::seconds{kDayStart + i * step}}));
     }
   }
   return *dir;

@@ -34,6 +34,9 @@ std::vector<double> SignalValues(const CampaignSection& section, std::size_t qua
 ValueRange RangeOf(const CampaignSection& section, std::size_t quantity,
                    const std::vector<QuantityRange>& given);
 
+// RangeOf of every quantity of the section, in the selection's order.
+std::vector<ValueRange> RangesOf(const CampaignSection& section, const std::vector<QuantityRange>& given);
+
 // The folder files lie in: the folder all their names share ("." for names without one).
 std::string CommonFolder(const std::vector<std::string>& names);
 
