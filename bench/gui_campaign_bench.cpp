@@ -123,6 +123,7 @@ void BM_CampaignWindowToFullPicture(benchmark::State& state) {
   c.FNameEdit->setText(QString::fromStdString(folder.File("f1.tl")));
   c.NSetsEdit->setValue(50);
   c.NHtsEdit->setValue(18);
+  const long peakBefore = PeakMemoryKiB();
   StallWatch stalls;
   double longest = 0;
   std::size_t shown = 0;
@@ -160,9 +161,11 @@ void BM_CampaignWindowToFullPicture(benchmark::State& state) {
   state.counters["stallMs"] = longest;
   state.counters["columns"] = static_cast<double>(shown);
   state.counters["peakMiB"] = static_cast<double>(PeakMemoryKiB()) / 1024.0;
+  state.counters["beforeMiB"] = static_cast<double>(peakBefore) / 1024.0;
 }
 BENCHMARK(BM_CampaignWindowToFullPicture)
     ->Arg(10)
+    ->Arg(100)
     ->Arg(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -1,6 +1,7 @@
 #include "campaign/ui/CampaignSectionMaker.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <exception>
 
 namespace orrimap {
@@ -30,29 +31,31 @@ void CampaignSectionMaker::Run(Request request) {
   busy_ = true;
   if (worker_.joinable()) worker_.join();  // it has told already: only its end is waited for
   worker_ = std::jthread([this, request = std::move(request), generation = generation_] {
-    std::shared_ptr<const CampaignSection> section;
-    std::vector<ValueRange> ranges;
+    Result result;
     try {
+      // In time order already (equal times in the order given), so that the section's columns
+      // stand where their sources do.
+      result.sources = request.columns;
+      std::stable_sort(result.sources.begin(), result.sources.end(),
+                       [](const auto& a, const auto& b) { return a->time < b->time; });
       // The window keeps its columns: the section holds copies, a few bytes per cell.
       std::vector<CampaignColumn> columns;
-      columns.reserve(request.columns.size());
-      for (const std::shared_ptr<const CampaignColumn>& c : request.columns) columns.push_back(*c);
+      columns.reserve(result.sources.size());
+      for (const std::shared_ptr<const CampaignColumn>& c : result.sources) columns.push_back(*c);
       auto made = std::make_shared<CampaignSection>(MakeSection(std::move(columns), request.selection));
-      ranges = RangesOf(*made, request.given);
-      section = std::move(made);
+      result.ranges = RangesOf(*made, request.given);
+      result.section = std::move(made);
     } catch (const std::exception&) {
-      // Columns of different rows (not made by one load) or no memory: nothing new to show.
+      result = {};  // columns of different rows (not made by one load), or no memory: nothing new
     }
     QMetaObject::invokeMethod(
-        this, [this, generation, section, ranges] { Done(generation, section, ranges); },
-        Qt::QueuedConnection);
+        this, [this, generation, result] { Done(generation, result); }, Qt::QueuedConnection);
   });
 }
 
-void CampaignSectionMaker::Done(int generation, std::shared_ptr<const CampaignSection> section,
-                                std::vector<ValueRange> ranges) {
+void CampaignSectionMaker::Done(int generation, const Result& result) {
   busy_ = false;
-  if (generation == generation_ && section) emit Made(std::move(section), ranges);
+  if (generation == generation_ && result.section) emit Made(result);
   if (waiting_) Run(*std::exchange(waiting_, std::nullopt));
 }
 

@@ -23,6 +23,13 @@ class CampaignSectionMaker : public QObject {
   // times), with RangesOf under `given`.
   void Make(std::vector<std::shared_ptr<const CampaignColumn>> columns, const CampaignSelection& selection,
             const std::vector<QuantityRange>& given);
+
+  // A section made, its ranges, and for each of its columns the one it was copied from.
+  struct Result {
+    std::shared_ptr<const CampaignSection> section;
+    std::vector<ValueRange> ranges;
+    std::vector<std::shared_ptr<const CampaignColumn>> sources;
+  };
   // Forgets what was asked: a section under way is not told.
   void Drop();
   bool Busy() const { return busy_; }
@@ -30,7 +37,7 @@ class CampaignSectionMaker : public QObject {
   bool Waiting() const { return waiting_.has_value(); }
 
  signals:
-  void Made(std::shared_ptr<const CampaignSection> section, const std::vector<ValueRange>& ranges);
+  void Made(const CampaignSectionMaker::Result& result);
 
  private:
   struct Request {
@@ -39,7 +46,7 @@ class CampaignSectionMaker : public QObject {
     std::vector<QuantityRange> given;
   };
   void Run(Request request);
-  void Done(int generation, std::shared_ptr<const CampaignSection> section, std::vector<ValueRange> ranges);
+  void Done(int generation, const Result& result);
 
   std::jthread worker_;
   bool busy_ = false;

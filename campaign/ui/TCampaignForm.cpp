@@ -111,12 +111,18 @@ void TCampaignForm::MakeSection() {
   maker_->Make(std::move(columns), load_.selection, options_.ranges);
 }
 
-void TCampaignForm::SectionMade(std::shared_ptr<const CampaignSection> section,
-                                const std::vector<ValueRange>& ranges) {
-  // While the maker was at work, more may have come: this one is shown, the next follows.
+void TCampaignForm::SectionMade(const CampaignSectionMaker::Result& made) {
+  // While the maker was at work, more may have been asked for: this one is shown, the next follows.
   const bool complete = completeAsked_ && !maker_->Waiting();
-  section_ = std::move(section);
-  chart_->SetSection(section_, options_, ranges);
+  section_ = made.section;
+  // The columns shown are kept once, in the section: the window's own copies go (but those
+  // replaced since the section was asked for).
+  std::map<const CampaignColumn*, std::size_t> shown;
+  for (std::size_t i = 0; i < made.sources.size(); ++i) shown.emplace(made.sources[i].get(), i);
+  for (std::shared_ptr<const CampaignColumn>& mine : columns_)
+    if (const auto at = mine ? shown.find(mine.get()) : shown.end(); at != shown.end())
+      mine = std::shared_ptr<const CampaignColumn>(section_, &section_->columns[at->second]);
+  chart_->SetSection(section_, options_, made.ranges);
   chart_->replot(QCustomPlot::rpQueuedReplot);
   emit SectionShown(static_cast<int>(section_->columns.size()), complete);
 }

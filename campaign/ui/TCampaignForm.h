@@ -68,7 +68,7 @@ class TCampaignForm : public QWidget {
  private:
   void TakeLoaded();
   void MakeSection();
-  void SectionMade(std::shared_ptr<const CampaignSection> section, const std::vector<ValueRange>& ranges);
+  void SectionMade(const CampaignSectionMaker::Result& made);
   void Loaded(int loaded, int failed, bool cancelled);
   void ChartMouseMove(QMouseEvent* event);
   void ChartMousePress(QMouseEvent* event);
@@ -91,7 +91,8 @@ class TCampaignForm : public QWidget {
   CampaignLoad load_;
   CampaignPlotOptions options_;
   Belongs belongs_;
-  // Every file's column by its position (none until loaded), and the positions by full path.
+  // Every file's column by its position (none until loaded); once shown, the section's own.
+  // The positions by the files' full paths.
   std::vector<std::shared_ptr<const CampaignColumn>> columns_;
   std::map<std::string, std::size_t> positions_;
   bool loading_ = false;
