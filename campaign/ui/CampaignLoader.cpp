@@ -106,18 +106,19 @@ void CampaignLoader::Work(int generation) {
     const std::size_t index = next_++;
     if (index >= files_.size() || cancel_) break;
     if (beforeLoad_) beforeLoad_(index);
-    if (std::optional<CampaignColumn> column = ColumnOrNone(files_[index], index, load_))
-      Hand(generation, index, std::move(*column));
-    else
-      ++failed_;
+    std::optional<CampaignColumn> column = ColumnOrNone(files_[index], index, load_);
+    if (!column) ++failed_;
+    // The progress first: a column on screen has been counted. The workers' news may arrive in
+    // any order: each tells the count as it stands when it arrives, so the bar never goes back.
     const int done = ++done_;
     const int total = static_cast<int>(files_.size());
     QMetaObject::invokeMethod(
         this,
-        [this, done, total, generation] {
-          if (generation == generation_) emit Progress(done, total);
+        [this, total, generation] {
+          if (generation == generation_) emit Progress(done_, total);
         },
         Qt::QueuedConnection);
+    if (column) Hand(generation, index, std::move(*column));
     if (done == static_cast<int>(files_.size())) break;
   }
   // The last worker to stop tells that the loading has ended.
