@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "base/file_names.h"
 #include "campaign/campaign_readout.h"
@@ -180,15 +181,32 @@ void CampaignChart::FillCells() {
   cellsStale_ = false;
   cellsSize_ = panels_.front().rect->rect().size();
   const CampaignSection& s = *section_;
-  for (Panel& panel : panels_) {
+  // Where each pixel lies is the axes' (read here); the colours of the panels are worked out
+  // side by side, the first panel's on this thread.
+  struct Work {
+    std::vector<int> columns, rows;
+    QCPRange range;
+    QImage picture;
+  };
+  std::vector<Work> work(panels_.size());
+  for (std::size_t p = 0; p < panels_.size(); ++p) {
+    const Panel& panel = panels_[p];
     const QRect r = panel.rect->rect();
-    const std::vector<int> columns =
-        ColumnsOfPixels(s, *panel.rect->axis(QCPAxis::atBottom), r.left(), r.width());
-    const std::vector<int> rows =
+    work[p].columns = ColumnsOfPixels(s, *panel.rect->axis(QCPAxis::atBottom), r.left(), r.width());
+    work[p].rows =
         RowsOfPixels(options_.height, s.rows, *panel.rect->axis(QCPAxis::atLeft), r.top(), r.height());
-    panel.cells->SetPicture(
-        CellsPicture(s, panel.quantity, columns, rows, panel.gradient, panel.scale->dataRange()));
+    work[p].range = panel.scale->dataRange();
   }
+  auto paint = [&](std::size_t p) {
+    work[p].picture = CellsPicture(s, panels_[p].quantity, work[p].columns, work[p].rows, panels_[p].gradient,
+                                   work[p].range);
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t p = 1; p < panels_.size(); ++p) helpers.emplace_back(paint, p);
+    if (!panels_.empty()) paint(0);
+  }  // the helpers join here
+  for (std::size_t p = 0; p < panels_.size(); ++p) panels_[p].cells->SetPicture(std::move(work[p].picture));
 }
 
 }  // namespace orrimap
