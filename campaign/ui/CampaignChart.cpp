@@ -54,10 +54,10 @@ void CampaignChart::SetSection(std::shared_ptr<const CampaignSection> section,
 void CampaignChart::SetSection(std::shared_ptr<const CampaignSection> section,
                                const CampaignPlotOptions& options, const std::vector<ValueRange>& ranges) {
   // The panels stay while only the columns change (a section that grows as its files load).
-  const bool samePanels = section_ && !panels_.empty() &&
-                          section->selection.quantities == section_->selection.quantities &&
-                          options.timeSource == options_.timeSource && options.height == options_.height &&
-                          options.shiftUnit == options_.shiftUnit;
+  const bool samePanels =
+      section_ && !panels_.empty() && section->selection.quantities == section_->selection.quantities &&
+      section->selection.rows == section_->selection.rows && options.timeSource == options_.timeSource &&
+      options.height == options_.height && options.shiftUnit == options_.shiftUnit;
   section_ = std::move(section);
   options_ = options;
   if (!samePanels) BuildPanels();
