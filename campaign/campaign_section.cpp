@@ -26,8 +26,8 @@ CampaignSection MakeSection(std::vector<CampaignColumn> columns, const CampaignS
   return section;
 }
 
-std::vector<double> SignalValues(const CampaignSection& section, std::size_t quantity) {
-  std::vector<double> values;
+std::vector<float> SignalValues(const CampaignSection& section, std::size_t quantity) {
+  std::vector<float> values;
   values.reserve(section.columns.size() * static_cast<std::size_t>(section.rows));
   for (const CampaignColumn& c : section.columns)
     for (int row = 0; row < c.rows; ++row) {

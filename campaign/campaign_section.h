@@ -27,7 +27,7 @@ CampaignSection MakeSection(std::vector<CampaignColumn> columns, const CampaignS
 
 // The finite values of quantity `quantity` (a position in selection.quantities) in cells with
 // a signal.
-std::vector<double> SignalValues(const CampaignSection& section, std::size_t quantity);
+std::vector<float> SignalValues(const CampaignSection& section, std::size_t quantity);
 
 // The range of quantity `quantity`: the one given for its name in `given` (the last there), or
 // the robust range of its values on its scale.
