@@ -3,7 +3,8 @@
 // the header block whose modification times are spread evenly over 2027-01-01 UTC (the argument
 // is the number of files; each folder is written once per process). Counters: the longest
 // stall of the event loop over that time (the largest gap between the ticks of a 1 ms timer, the
-// press itself included), the columns shown, and the process's peak memory so far. Run one file
+// press itself included), the columns shown, the pictures the window showed on the way (the last
+// press's), and the process's peak memory so far. Run one file
 // count per process (--benchmark_filter=/1000/) to read the peak memory of that count alone.
 #include <benchmark/benchmark.h>
 
@@ -127,6 +128,7 @@ void BM_CampaignWindowToFullPicture(benchmark::State& state) {
   StallWatch stalls;
   double longest = 0;
   std::size_t shown = 0;
+  int shownPictures = 0;
   for (auto _ : state) {
     const auto* earlier = form.findChild<TCampaignForm*>();
     const CampaignSection* before = earlier ? earlier->Chart()->Section().get() : nullptr;
@@ -139,6 +141,9 @@ void BM_CampaignWindowToFullPicture(benchmark::State& state) {
       state.SkipWithError("Campaign opened no window");
       break;
     }
+    int pictures = 0;
+    const auto counting =
+        QObject::connect(campaign, &TCampaignForm::SectionShown, [&pictures](int, bool) { ++pictures; });
     FullPictureWatch watch;
     watch.chart = campaign->Chart();
     watch.before = before;
@@ -150,6 +155,8 @@ void BM_CampaignWindowToFullPicture(benchmark::State& state) {
     longest = std::max(longest, stalls.LongestMs());
     stalls.Stop();
     campaign->Chart()->removeEventFilter(&watch);
+    QObject::disconnect(counting);
+    shownPictures = pictures;
     shown = campaign->Chart()->Section() ? campaign->Chart()->Section()->columns.size() : 0;
     if (!watch.painted) {
       state.SkipWithError("the full picture was not painted within 60 s");
@@ -160,6 +167,7 @@ void BM_CampaignWindowToFullPicture(benchmark::State& state) {
   if (!messages.messages.empty()) state.SkipWithError("messages were shown");
   state.counters["stallMs"] = longest;
   state.counters["columns"] = static_cast<double>(shown);
+  state.counters["pictures"] = shownPictures;
   state.counters["peakMiB"] = static_cast<double>(PeakMemoryKiB()) / 1024.0;
   state.counters["beforeMiB"] = static_cast<double>(peakBefore) / 1024.0;
 }
