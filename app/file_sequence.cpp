@@ -14,6 +14,10 @@ FileFilter FilterFor(const std::string& fileName) {
   return HasExtension(fileName, ".tl") ? FileFilter::TolvaFiles : FileFilter::AllFiles;
 }
 
+bool PassesFilter(const std::string& name, FileFilter filter) {
+  return filter == FileFilter::AllFiles || FilterFor(name) == FileFilter::TolvaFiles;
+}
+
 std::vector<std::string> FolderFiles(const std::string& folder, FileFilter filter) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -21,8 +25,7 @@ std::vector<std::string> FolderFiles(const std::string& folder, FileFilter filte
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
     std::string name = it->path().filename().string();
-    if (filter == FileFilter::AllFiles || FilterFor(name) == FileFilter::TolvaFiles)
-      names.push_back(std::move(name));
+    if (PassesFilter(name, filter)) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   return names;

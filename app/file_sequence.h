@@ -14,6 +14,9 @@ enum class FileFilter { TolvaFiles, AllFiles };
 // extension is ".tl" (in any case; base/file_names.h), AllFiles for any other.
 FileFilter FilterFor(const std::string& fileName);
 
+// Whether a file named `name` (its folder or not) is listed under `filter`.
+bool PassesFilter(const std::string& name, FileFilter filter);
+
 // Names (not paths) of the regular files in `folder` that pass `filter`, sorted by name
 // (byte order); empty when the folder cannot be read.
 std::vector<std::string> FolderFiles(const std::string& folder, FileFilter filter);

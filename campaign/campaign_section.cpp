@@ -26,8 +26,9 @@ CampaignSection MakeSection(std::vector<CampaignColumn> columns, const CampaignS
   return section;
 }
 
-std::vector<double> SignalValues(const CampaignSection& section, std::size_t quantity) {
-  std::vector<double> values;
+std::vector<float> SignalValues(const CampaignSection& section, std::size_t quantity) {
+  std::vector<float> values;
+  values.reserve(section.columns.size() * static_cast<std::size_t>(section.rows));
   for (const CampaignColumn& c : section.columns)
     for (int row = 0; row < c.rows; ++row) {
       const float v = c.Value(quantity, row);
@@ -42,6 +43,13 @@ ValueRange RangeOf(const CampaignSection& section, std::size_t quantity,
   for (auto it = given.rbegin(); it != given.rend(); ++it)
     if (it->name == name) return it->range;
   return RobustRange(SignalValues(section, quantity), ScaleKindOf(name));
+}
+
+std::vector<ValueRange> RangesOf(const CampaignSection& section, const std::vector<QuantityRange>& given) {
+  std::vector<ValueRange> ranges;
+  for (std::size_t q = 0; q < section.selection.quantities.size(); ++q)
+    ranges.push_back(RangeOf(section, q, given));
+  return ranges;
 }
 
 std::string CommonFolder(const std::vector<std::string>& names) {

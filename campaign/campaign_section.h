@@ -27,12 +27,15 @@ CampaignSection MakeSection(std::vector<CampaignColumn> columns, const CampaignS
 
 // The finite values of quantity `quantity` (a position in selection.quantities) in cells with
 // a signal.
-std::vector<double> SignalValues(const CampaignSection& section, std::size_t quantity);
+std::vector<float> SignalValues(const CampaignSection& section, std::size_t quantity);
 
 // The range of quantity `quantity`: the one given for its name in `given` (the last there), or
 // the robust range of its values on its scale.
 ValueRange RangeOf(const CampaignSection& section, std::size_t quantity,
                    const std::vector<QuantityRange>& given);
+
+// RangeOf of every quantity of the section, in the selection's order.
+std::vector<ValueRange> RangesOf(const CampaignSection& section, const std::vector<QuantityRange>& given);
 
 // The folder files lie in: the folder all their names share ("." for names without one).
 std::string CommonFolder(const std::vector<std::string>& names);

@@ -54,7 +54,12 @@ std::span<const Rgb> ScaleStops(ScaleKind kind) {
   return kViridis;
 }
 
-double Percentile(std::vector<double>& values, double p) {
+namespace {
+
+// Percentile and RobustRange of doubles or of floats (the section's own values, half the room);
+// the arithmetic is in double either way, so that both give the same range for the same values.
+template <typename T>
+double PercentileOf(std::vector<T>& values, double p) {
   const double rank = p / 100.0 * static_cast<double>(values.size() - 1);
   const auto below = static_cast<std::size_t>(std::floor(rank));
   std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(below), values.end());
@@ -64,17 +69,30 @@ double Percentile(std::vector<double>& values, double p) {
   return lo + (hi - lo) * (rank - static_cast<double>(below));
 }
 
-ValueRange RobustRange(std::vector<double> values, ScaleKind kind) {
-  std::erase_if(values, [](double v) { return !std::isfinite(v); });
+template <typename T>
+ValueRange RobustRangeOf(std::vector<T> values, ScaleKind kind) {
+  std::erase_if(values, [](T v) { return !std::isfinite(v); });
   const bool diverging = kind == ScaleKind::kDiverging;
   if (values.empty()) return diverging ? ValueRange{-1, 1} : ValueRange{0, 1};
-  const double lo = Percentile(values, 1);
-  const double hi = Percentile(values, 99);
+  const double lo = PercentileOf(values, 1);
+  const double hi = PercentileOf(values, 99);
   if (diverging) {
     const double reach = std::max(std::abs(lo), std::abs(hi));
     return reach > 0 ? ValueRange{-reach, reach} : ValueRange{-1, 1};
   }
   return lo < hi ? ValueRange{lo, hi} : ValueRange{lo - 0.5, hi + 0.5};
+}
+
+}  // namespace
+
+double Percentile(std::vector<double>& values, double p) { return PercentileOf(values, p); }
+
+ValueRange RobustRange(std::vector<double> values, ScaleKind kind) {
+  return RobustRangeOf(std::move(values), kind);
+}
+
+ValueRange RobustRange(std::vector<float> values, ScaleKind kind) {
+  return RobustRangeOf(std::move(values), kind);
 }
 
 QuantityRange ParseQuantityRange(std::string_view text) {

@@ -42,6 +42,8 @@ double Percentile(std::vector<double>& values, double p);
 // symmetric about zero, out to the larger of the two in size. A range of one value is widened by
 // 0.5 each way (to -1..1 about zero); no values give 0..1 (-1..1).
 ValueRange RobustRange(std::vector<double> values, ScaleKind kind);
+// The same of floats, a section's values as it keeps them: the same range as of their doubles.
+ValueRange RobustRange(std::vector<float> values, ScaleKind kind);
 
 // --range Q:LO:HI: the quantity's name and its range.
 struct QuantityRange {

@@ -332,6 +332,7 @@ void TMainForm::LoadBtnClick() {
   ShowStatus(QStringLiteral("Drawing Map. Please WAIT.."), kRed);
   chart->replot(QCustomPlot::rpImmediateRefresh);  // ends with the colour bar and "Ready."
   repaint.Drawn();
+  if (c_.FollowNewestCheckBox->isChecked()) emit NewestFileLoaded(c_.FNameEdit->text());
 }
 
 void TMainForm::OptionApplyBtnClick() {
@@ -385,19 +386,27 @@ void TMainForm::MainChartAfterDraw() {
 void TMainForm::CampaignBtnClick() {
   const std::string current = QFile::encodeName(c_.FNameEdit->text()).toStdString();
   const std::string folder(FolderOf(current));
+  const FileFilter filter = FilterFor(current);
   std::vector<std::string> files;
-  for (const std::string& name : FolderFiles(folder.empty() ? "." : folder, FilterFor(current)))
+  for (const std::string& name : FolderFiles(folder.empty() ? "." : folder, filter))
     files.push_back(InFolder(folder, name));
   if (campaign_ == nullptr) {
-    campaign_ = new TCampaignForm(this);
+    campaign_ = new TCampaignForm(&doc_, this);
     connect(campaign_, &TCampaignForm::FileChosen, this, [this](const QString& file) { LoadFile(file); });
+    // Follow newest's files join the campaign as they are loaded.
+    connect(this, &TMainForm::NewestFileLoaded, campaign_, &TCampaignForm::AddLoadedFile);
   }
   CampaignLoad load;
   load.nsets = c_.NSetsEdit->value();
   load.nhts = c_.NHtsEdit->value();
   load.selection.quantities = ParseQuantities("snr_db,doppler_shift,spectral_width");
+  // A file of the same folder under the same filter belongs to the campaign.
+  auto belongs = [place = FullPath(folder.empty() ? "." : folder), filter](const std::string& file) {
+    const std::string in(FolderOf(file));
+    return PassesFilter(file, filter) && FullPath(in.empty() ? "." : in) == place;
+  };
   campaign_->Open(std::move(files), load, CampaignPlotOptions{},
-                  static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+                  static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), belongs);
   campaign_->show();
   campaign_->raise();
 }

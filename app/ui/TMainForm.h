@@ -105,6 +105,9 @@ class TMainForm : public QMainWindow, public LoadView {
   void StatusShown(const QString& text, const QColor& color);
   // The window has closed: the program ends.
   void Closed();
+  // With Follow newest ticked, a file has been loaded into the document (and drawn): the file
+  // as the file name field named it.
+  void NewestFileLoaded(const QString& file);
 
  protected:
   void showEvent(QShowEvent* event) override;

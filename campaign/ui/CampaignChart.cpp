@@ -3,8 +3,10 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "base/file_names.h"
+#include "campaign/campaign_readout.h"
 #include "campaign/colour_scale.h"
 #include "campaign/time_axis.h"
 #include "gui/chart_style.h"
@@ -28,12 +30,6 @@ QCPColorGradient GradientOf(std::span<const Rgb> stops) {
   return g;
 }
 
-// One colour, for the cells with no signal.
-QCPColorGradient PlainGradient(const Rgb& colour) {
-  const Rgb stops[] = {colour, colour};
-  return GradientOf(stops);
-}
-
 QString TitleOf(const CampaignSection& section, TimeSource source) {
   std::vector<std::string> names;
   for (const CampaignColumn& c : section.columns) names.push_back(FullPath(c.file));
@@ -51,30 +47,37 @@ CampaignChart::CampaignChart(QWidget* parent) : QCustomPlot(parent) { setNoAntia
 
 void CampaignChart::SetSection(std::shared_ptr<const CampaignSection> section,
                                const CampaignPlotOptions& options) {
-  section_ = std::move(section);
-  BuildPanels(options);
-  bins_ = 0;  // laid out at the next layout
+  const std::vector<ValueRange> ranges = RangesOf(*section, options.ranges);
+  SetSection(std::move(section), options, ranges);
 }
 
-void CampaignChart::BuildPanels(const CampaignPlotOptions& options) {
+void CampaignChart::SetSection(std::shared_ptr<const CampaignSection> section,
+                               const CampaignPlotOptions& options, const std::vector<ValueRange>& ranges) {
+  // The panels stay while only the columns change (a section that grows as its files load).
+  const bool samePanels =
+      section_ && !panels_.empty() && section->selection.quantities == section_->selection.quantities &&
+      section->selection.rows == section_->selection.rows && options.timeSource == options_.timeSource &&
+      options.height == options_.height && options.shiftUnit == options_.shiftUnit;
+  section_ = std::move(section);
+  options_ = options;
+  if (!samePanels) BuildPanels();
+  ShowAxesAndScales(ranges);
+  cellsStale_ = true;  // laid out at the next layout
+}
+
+void CampaignChart::BuildPanels() {
   clearPlottables();
   plotLayout()->clear();
   panels_.clear();
   const CampaignSection& s = *section_;
 
-  auto* title = new QCPTextElement(this, TitleOf(s, options.timeSource), ChartTitleFont());
-  plotLayout()->addElement(0, 0, title);
+  title_ = new QCPTextElement(this, QString(), ChartTitleFont());
+  plotLayout()->addElement(0, 0, title_);
   auto* grid = new QCPLayoutGrid;
   plotLayout()->addElement(1, 0, grid);
   grid->setColumnSpacing(8);
   auto* sides = new QCPMarginGroup(this);
-
-  const double start = s.Start();
-  const double end = s.End();
-  const int rows = std::max(s.rows, 1);
-  const double low = options.height.At(0) - options.height.step / 2;
-  const double high = options.height.At(rows - 1) + options.height.step / 2;
-  const QString heightCaption = QString::fromStdString(HeightCaption(s.selection.rows, options.height));
+  const QString heightCaption = QString::fromStdString(HeightCaption(s.selection.rows, options_.height));
 
   const std::size_t count = s.selection.quantities.size();
   for (std::size_t q = 0; q < count; ++q) {
@@ -85,17 +88,13 @@ void CampaignChart::BuildPanels(const CampaignPlotOptions& options) {
     grid->addElement(static_cast<int>(q), 0, panel.rect);
     QCPAxis* time = panel.rect->axis(QCPAxis::atBottom);
     QCPAxis* height = panel.rect->axis(QCPAxis::atLeft);
-    // A little room each side, so that the axis lines draw over no file's column.
-    time->setRange(start - kTimeMargin * (end - start), end + kTimeMargin * (end - start));
-    height->setRange(QCPRange(low, high).bounded(-1e300, 1e300));
-    height->setRangeReversed(options.height.step < 0);
+    height->setRangeReversed(options_.height.step < 0);
     height->setLabel(heightCaption);
-    if (options.timeSource == TimeSource::kOrder) {
+    if (options_.timeSource == TimeSource::kOrder) {
       time->setLabel(QStringLiteral("file"));
     } else {
       auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
       ticker->setDateTimeSpec(Qt::UTC);
-      ticker->setDateTimeFormat(QString::fromStdString(TimeLabelFormat(end - start)));
       time->setTicker(ticker);
       time->setLabel(QStringLiteral("time (UTC)"));
     }
@@ -104,31 +103,41 @@ void CampaignChart::BuildPanels(const CampaignPlotOptions& options) {
     time->setTickLabels(lowest);
     if (!lowest) time->setLabel({});
 
-    // The grey of the cells without signal lies under the values, which are NaN (transparent)
-    // there and in the gaps, where the background shows.
-    panel.noSignal = new QCPColorMap(time, height);
-    panel.noSignal->setGradient(PlainGradient(kNoSignalColour));
-    panel.noSignal->setDataRange(QCPRange(0, 1));
-    panel.noSignal->setInterpolate(false);
-    panel.values = new QCPColorMap(time, height);
-    panel.values->setInterpolate(false);
-    const QCPColorGradient gradient = GradientOf(ScaleStops(ScaleKindOf(name)));
-    panel.values->setGradient(gradient);
+    // The values' colours, the grey of the cells without signal, and the background in the gaps.
+    panel.cells = new CampaignCells(time, height);
+    panel.gradient = GradientOf(ScaleStops(ScaleKindOf(name)));
 
     panel.scale = new QCPColorScale(this);
     grid->addElement(static_cast<int>(q), 1, panel.scale);
     panel.scale->setType(QCPAxis::atRight);
-    panel.scale->setGradient(gradient);
-    panel.scale->setLabel(QString::fromStdString(QuantityCaption(name, options.shiftUnit)));
+    panel.scale->setGradient(panel.gradient);
+    panel.scale->setLabel(QString::fromStdString(QuantityCaption(name, options_.shiftUnit)));
     // The panels' plots line up left and right; each colour bar with its panel's plot.
     auto* level = new QCPMarginGroup(this);
     panel.rect->setMarginGroup(QCP::msLeft | QCP::msRight, sides);
     panel.rect->setMarginGroup(QCP::msTop | QCP::msBottom, level);
     panel.scale->setMarginGroup(QCP::msTop | QCP::msBottom, level);
-    const ValueRange range = RangeOf(s, q, options.ranges);
-    panel.values->setColorScale(panel.scale);  // the scale's range is the map's
-    panel.scale->setDataRange(QCPRange(range.lo, range.hi));
     panels_.push_back(panel);
+  }
+}
+
+void CampaignChart::ShowAxesAndScales(const std::vector<ValueRange>& ranges) {
+  const CampaignSection& s = *section_;
+  title_->setText(TitleOf(s, options_.timeSource));
+  const double start = s.Start();
+  const double end = s.End();
+  const int rows = std::max(s.rows, 1);
+  const double low = options_.height.At(0) - options_.height.step / 2;
+  const double high = options_.height.At(rows - 1) + options_.height.step / 2;
+  for (Panel& panel : panels_) {
+    QCPAxis* time = panel.rect->axis(QCPAxis::atBottom);
+    // A little room each side, so that the axis lines draw over no file's column.
+    time->setRange(start - kTimeMargin * (end - start), end + kTimeMargin * (end - start));
+    if (auto ticker = time->ticker().dynamicCast<QCPAxisTickerDateTime>())
+      ticker->setDateTimeFormat(QString::fromStdString(TimeLabelFormat(end - start)));
+    panel.rect->axis(QCPAxis::atLeft)->setRange(QCPRange(low, high).bounded(-1e300, 1e300));
+    const ValueRange range = panel.quantity < ranges.size() ? ranges[panel.quantity] : ValueRange{};
+    panel.scale->setDataRange(QCPRange(range.lo, range.hi));
   }
 }
 
@@ -141,64 +150,63 @@ QCPAxisRect* CampaignChart::PanelRect(int panel) const {
 QCPColorScale* CampaignChart::PanelScale(int panel) const {
   return panels_.at(static_cast<std::size_t>(panel)).scale;
 }
-QCPColorMap* CampaignChart::PanelValues(int panel) const {
-  return panels_.at(static_cast<std::size_t>(panel)).values;
+QCPColorGradient CampaignChart::PanelGradient(int panel) const {
+  return panels_.at(static_cast<std::size_t>(panel)).gradient;
+}
+CampaignCells* CampaignChart::PanelCells(int panel) const {
+  return panels_.at(static_cast<std::size_t>(panel)).cells;
 }
 
 int CampaignChart::ColumnAtPixel(double x) const {
   if (panels_.empty() || !section_) return -1;
-  return ColumnAtTime(section_->spans, panels_.front().rect->axis(QCPAxis::atBottom)->pixelToCoord(x));
+  // The pixel that holds x, at its centre, as the cells are laid.
+  const double centre = std::floor(x) + 0.5;
+  return ColumnAtTime(section_->spans, panels_.front().rect->axis(QCPAxis::atBottom)->pixelToCoord(centre));
+}
+
+int CampaignChart::RowAtPixel(int panel, double y) const {
+  if (!section_ || panel < 0 || panel >= PanelCount()) return -1;
+  const QCPAxis* height = panels_[static_cast<std::size_t>(panel)].rect->axis(QCPAxis::atLeft);
+  return RowAtHeight(options_.height, section_->rows, height->pixelToCoord(std::floor(y) + 0.5));
 }
 
 void CampaignChart::updateLayout() {
   QCustomPlot::updateLayout();
   if (panels_.empty()) return;
-  const int width = std::max(panels_.front().rect->width(), 2);
-  if (width != bins_) FillCells(width);
+  const QSize size = panels_.front().rect->rect().size();
+  if (cellsStale_ || size != cellsSize_) FillCells();
 }
 
-void CampaignChart::FillCells(int bins) {
-  bins_ = bins;
+void CampaignChart::FillCells() {
+  cellsStale_ = false;
+  cellsSize_ = panels_.front().rect->rect().size();
   const CampaignSection& s = *section_;
-  // Two rows at least: a map of one row has no height to draw with. A single row is split in
-  // two halves of the same value.
-  const int rows = std::max(s.rows, 1);
-  const int cells = std::max(rows, 2);
-  for (Panel& panel : panels_) {
-    QCPAxis* time = panel.rect->axis(QCPAxis::atBottom);
-    QCPAxis* height = panel.rect->axis(QCPAxis::atLeft);
-    const QCPRange t = time->range();
-    const std::vector<int> columns = ColumnsOfBins(s.spans, t.lower, t.upper, bins);
-    const double binWidth = t.size() / bins;
-    const QCPRange h = height->range();
-    const double cellHeight = h.size() / cells;
-    // The map's picture, one pixel per bin, is placed from the pixel of its first cell's left
-    // edge to that of its last cell's right edge, both pixels included: so that it lies on the
-    // panel's pixels one to one, its cells' edges end one pixel short of the panel's right edge.
-    const double cell = binWidth * (bins - 1) / bins;
-    const QCPRange keys(t.lower + cell / 2, t.lower + binWidth * (bins - 1) - cell / 2);
-    const QCPRange values(h.lower + cellHeight / 2, h.upper - cellHeight / 2);
-    auto* data = new QCPColorMapData(bins, cells, keys, values);
-    auto* grey = new QCPColorMapData(bins, cells, keys, values);
-    const double nan = std::nan("");
-    for (int b = 0; b < bins; ++b) {
-      const int c = columns[static_cast<std::size_t>(b)];
-      for (int cell = 0; cell < cells; ++cell) {
-        const int row = cell * rows / cells;
-        if (c < 0) {
-          data->setCell(b, cell, nan);
-          grey->setCell(b, cell, nan);
-          continue;
-        }
-        const CampaignColumn& column = s.columns[static_cast<std::size_t>(c)];
-        const bool noSignal = column.noSignal[static_cast<std::size_t>(row)] != 0;
-        data->setCell(b, cell, noSignal ? nan : static_cast<double>(column.Value(panel.quantity, row)));
-        grey->setCell(b, cell, noSignal ? 1.0 : nan);
-      }
-    }
-    panel.values->setData(data);
-    panel.noSignal->setData(grey);
+  // Where each pixel lies is the axes' (read here); the colours of the panels are worked out
+  // side by side, the first panel's on this thread.
+  struct Work {
+    std::vector<int> columns, rows;
+    QCPRange range;
+    QImage picture;
+  };
+  std::vector<Work> work(panels_.size());
+  for (std::size_t p = 0; p < panels_.size(); ++p) {
+    const Panel& panel = panels_[p];
+    const QRect r = panel.rect->rect();
+    work[p].columns = ColumnsOfPixels(s, *panel.rect->axis(QCPAxis::atBottom), r.left(), r.width());
+    work[p].rows =
+        RowsOfPixels(options_.height, s.rows, *panel.rect->axis(QCPAxis::atLeft), r.top(), r.height());
+    work[p].range = panel.scale->dataRange();
   }
+  auto paint = [&](std::size_t p) {
+    work[p].picture = CellsPicture(s, panels_[p].quantity, work[p].columns, work[p].rows, panels_[p].gradient,
+                                   work[p].range);
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t p = 1; p < panels_.size(); ++p) helpers.emplace_back(paint, p);
+    if (!panels_.empty()) paint(0);
+  }  // the helpers join here
+  for (std::size_t p = 0; p < panels_.size(); ++p) panels_[p].cells->SetPicture(std::move(work[p].picture));
 }
 
 }  // namespace orrimap

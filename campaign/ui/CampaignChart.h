@@ -14,6 +14,7 @@
 #include "campaign/campaign_section.h"
 #include "campaign/file_time.h"
 #include "campaign/height_axis.h"
+#include "campaign/ui/CampaignCells.h"
 
 namespace orrimap {
 
@@ -29,19 +30,29 @@ class CampaignChart : public QCustomPlot {
  public:
   explicit CampaignChart(QWidget* parent = nullptr);
 
-  // Shows `section`, replacing what was shown. The cells are laid out along the time axis one per
-  // pixel of the panels' width, again whenever that width changes.
+  // Shows `section`, replacing what was shown, each quantity on its range (RangesOf). The cells
+  // are laid out one per pixel of the panels (CampaignCells), again whenever their size changes.
   void SetSection(std::shared_ptr<const CampaignSection> section, const CampaignPlotOptions& options);
+  // The same with the ranges worked out already (one per quantity, as RangesOf gives them): a
+  // section that grows keeps its panels, and only its axes, title, scales and cells change.
+  void SetSection(std::shared_ptr<const CampaignSection> section, const CampaignPlotOptions& options,
+                  const std::vector<ValueRange>& ranges);
 
-  // The panels' number, the range of panel `panel`'s colour scale, and its plottables.
+  // The panels' number, the range of panel `panel`'s colour scale, and its parts.
   int PanelCount() const { return static_cast<int>(panels_.size()); }
   QCPRange PanelRange(int panel) const;
   QCPAxisRect* PanelRect(int panel) const;
   QCPColorScale* PanelScale(int panel) const;
-  QCPColorMap* PanelValues(int panel) const;
+  QCPColorGradient PanelGradient(int panel) const;
+  CampaignCells* PanelCells(int panel) const;
 
-  // The column (in the section, from 0) under the chart's pixel column x, or -1.
+  // The section shown; none before the first SetSection.
+  const std::shared_ptr<const CampaignSection>& Section() const { return section_; }
+
+  // The column (in the section, from 0) under the chart's pixel column x (the pixel holding x),
+  // or -1; the row under pixel row y of panel `panel`, or -1. By the rule the cells are laid by.
   int ColumnAtPixel(double x) const;
+  int RowAtPixel(int panel, double y) const;
 
  protected:
   void updateLayout() override;
@@ -49,17 +60,21 @@ class CampaignChart : public QCustomPlot {
  private:
   struct Panel {
     QCPAxisRect* rect = nullptr;
-    QCPColorMap* values = nullptr;
-    QCPColorMap* noSignal = nullptr;
+    CampaignCells* cells = nullptr;
     QCPColorScale* scale = nullptr;
+    QCPColorGradient gradient;
     std::size_t quantity = 0;
   };
-  void BuildPanels(const CampaignPlotOptions& options);
-  void FillCells(int bins);
+  void BuildPanels();
+  void ShowAxesAndScales(const std::vector<ValueRange>& ranges);
+  void FillCells();
 
   std::shared_ptr<const CampaignSection> section_;
+  CampaignPlotOptions options_;
+  QCPTextElement* title_ = nullptr;
   std::vector<Panel> panels_;
-  int bins_ = 0;  // the time bins the cells were last laid out in
+  bool cellsStale_ = true;
+  QSize cellsSize_;  // the panels' size the cells were last laid out for
 };
 
 }  // namespace orrimap

@@ -7,24 +7,38 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
+#include <exception>
 
+#include "base/file_names.h"
 #include "campaign/campaign_readout.h"
 #include "gui/OrrimapApplication.h"
+#include "gui/SpectrumDocument.h"
 #include "gui/chart_picture_file.h"
 #include "gui/chart_pictures.h"
 
 namespace orrimap {
+namespace {
 
-TCampaignForm::TCampaignForm(QWidget* parent)
+// A few pictures a second while files load: each takes the window's thread a few milliseconds.
+constexpr std::chrono::milliseconds kRefreshInterval{250};
+
+}  // namespace
+
+TCampaignForm::TCampaignForm(const SpectrumDocument* document, QWidget* parent)
     : QWidget(parent, Qt::Window),
+      document_(document),
       chart_(new CampaignChart(this)),
       loader_(new CampaignLoader(this)),
+      maker_(new CampaignSectionMaker(this)),
+      refresh_(new QTimer(this)),
       progress_(new QProgressBar(this)),
       cancelBtn_(new QPushButton(QStringLiteral("Cancel"), this)),
       readout_(new QLabel(this)),
       status_(new QLabel(this)) {
   setWindowTitle(QStringLiteral("Campaign"));
   resize(1100, 800);
+  refresh_->setSingleShot(true);
+  refresh_->setInterval(kRefreshInterval);
   auto* copyBtn = new QPushButton(QStringLiteral("Copy"), this);
   auto* printBtn = new QPushButton(QStringLiteral("Print"), this);
   auto* saveBtn = new QPushButton(QStringLiteral("Save..."), this);
@@ -46,7 +60,14 @@ TCampaignForm::TCampaignForm(QWidget* parent)
     progress_->setMaximum(total);
     progress_->setValue(done);
   });
+  // The section grows on screen once per refresh interval at most.
+  connect(loader_, &CampaignLoader::ColumnsLoaded, this, [this] {
+    TakeLoaded();
+    if (!refresh_->isActive()) refresh_->start();
+  });
+  connect(refresh_, &QTimer::timeout, this, &TCampaignForm::MakeSection);
   connect(loader_, &CampaignLoader::Finished, this, &TCampaignForm::Loaded);
+  connect(maker_, &CampaignSectionMaker::Made, this, &TCampaignForm::SectionMade);
   connect(cancelBtn_, &QPushButton::clicked, this, AsCommand(this, &TCampaignForm::CancelBtnClick));
   connect(copyBtn, &QPushButton::clicked, this, AsCommand(this, &TCampaignForm::CopyBtnClick));
   connect(printBtn, &QPushButton::clicked, this, AsCommand(this, &TCampaignForm::PrintBtnClick));
@@ -56,9 +77,17 @@ TCampaignForm::TCampaignForm(QWidget* parent)
 }
 
 void TCampaignForm::Open(std::vector<std::string> files, const CampaignLoad& load,
-                         const CampaignPlotOptions& options, int threads) {
+                         const CampaignPlotOptions& options, int threads, Belongs belongs) {
   load_ = load;
   options_ = options;
+  belongs_ = std::move(belongs);
+  maker_->Drop();
+  refresh_->stop();
+  columns_.assign(files.size(), nullptr);
+  positions_.clear();
+  for (std::size_t i = 0; i < files.size(); ++i) positions_.emplace(FullPath(files[i]), i);
+  loading_ = true;
+  completeAsked_ = false;
   progress_->setRange(0, static_cast<int>(std::max<std::size_t>(files.size(), 1)));
   progress_->setValue(0);
   cancelBtn_->setEnabled(true);
@@ -66,15 +95,72 @@ void TCampaignForm::Open(std::vector<std::string> files, const CampaignLoad& loa
   loader_->Start(std::move(files), load, threads);
 }
 
-void TCampaignForm::Loaded(std::shared_ptr<std::vector<CampaignColumn>> columns, int failed, bool cancelled) {
+void TCampaignForm::TakeLoaded() {
+  for (LoadedColumn& loaded : loader_->TakeLoaded()) {
+    if (loaded.position >= columns_.size()) columns_.resize(loaded.position + 1);
+    columns_[loaded.position] = std::make_shared<const CampaignColumn>(std::move(loaded.column));
+  }
+}
+
+void TCampaignForm::MakeSection() {
+  TakeLoaded();
+  std::vector<std::shared_ptr<const CampaignColumn>> columns;
+  for (const std::shared_ptr<const CampaignColumn>& c : columns_)
+    if (c) columns.push_back(c);
+  completeAsked_ = !loading_;
+  maker_->Make(std::move(columns), load_.selection, options_.ranges);
+}
+
+void TCampaignForm::SectionMade(const CampaignSectionMaker::Result& made) {
+  // While the maker was at work, more may have been asked for: this one is shown, the next follows.
+  const bool complete = completeAsked_ && !maker_->Waiting();
+  section_ = made.section;
+  // The columns shown are kept once, in the section: the window's own copies go (but those
+  // replaced since the section was asked for).
+  std::map<const CampaignColumn*, std::size_t> shown;
+  for (std::size_t i = 0; i < made.sources.size(); ++i) shown.emplace(made.sources[i].get(), i);
+  for (std::shared_ptr<const CampaignColumn>& mine : columns_)
+    if (const auto at = mine ? shown.find(mine.get()) : shown.end(); at != shown.end())
+      mine = std::shared_ptr<const CampaignColumn>(section_, &section_->columns[at->second]);
+  chart_->SetSection(section_, options_, made.ranges);
+  chart_->replot(QCustomPlot::rpQueuedReplot);
+  emit SectionShown(static_cast<int>(section_->columns.size()), complete);
+}
+
+void TCampaignForm::Loaded(int loaded, int failed, bool cancelled) {
+  loading_ = false;
   cancelBtn_->setEnabled(false);
-  QString text = QStringLiteral("%1 files").arg(columns->size());
+  QString text = QStringLiteral("%1 files").arg(loaded);
   if (failed > 0) text += QStringLiteral(", %1 could not be read").arg(failed);
   if (cancelled) text += QStringLiteral(" (cancelled)");
   status_->setText(text);
-  section_ = std::make_shared<const CampaignSection>(MakeSection(std::move(*columns), load_.selection));
-  chart_->SetSection(section_, options_);
-  chart_->replot();
+  refresh_->stop();
+  MakeSection();  // at once: the whole section, or what loaded before Cancel
+}
+
+void TCampaignForm::AddLoadedFile(const QString& file) {
+  const std::string name = QFile::encodeName(file).toStdString();
+  if (!belongs_ || !belongs_(name)) return;
+  const auto [at, added] = positions_.emplace(FullPath(name), columns_.size());
+  const std::size_t position = at->second;
+  if (added) columns_.resize(position + 1);
+  const SpectrumDataSet* ds = document_ ? &document_->DataSet() : nullptr;
+  // The main window has just read the records the campaign would read: their column is
+  // computed from them, unless they were read with other dimensions.
+  if (ds == nullptr || !ds->IsLoaded() || FullPath(ds->FileName) != at->first || ds->NSets != load_.nsets ||
+      ds->NHts != load_.nhts) {
+    loader_->LoadOne(name, position, load_);
+    return;
+  }
+  try {
+    CampaignColumn column = ColumnOf(*ds, load_.selection);
+    column.file = name;
+    column.time = FileTime(name, position, load_.time);
+    columns_[position] = std::make_shared<const CampaignColumn>(std::move(column));
+  } catch (const std::exception&) {
+    return;  // a name the time rule finds no time in has no place on the time axis
+  }
+  if (!refresh_->isActive()) refresh_->start();
 }
 
 int TCampaignForm::PanelAt(QPoint pos) const {
@@ -87,8 +173,7 @@ QString TCampaignForm::ReadoutAt(QPoint pos) const {
   const int panel = PanelAt(pos);
   if (panel < 0 || !section_) return {};
   const int column = chart_->ColumnAtPixel(pos.x());
-  const double y = chart_->PanelRect(panel)->axis(QCPAxis::atLeft)->pixelToCoord(pos.y());
-  const int row = RowAtHeight(options_.height, section_->rows, y);
+  const int row = chart_->RowAtPixel(panel, pos.y());
   if (column < 0 || row < 0) return {};
   return QString::fromStdString(
       CellReadout(*section_, column, row, static_cast<std::size_t>(panel), options_.timeSource, load_.nhts));

@@ -1,13 +1,19 @@
 #pragma once
 // The Campaign window: the time-height sections of many files (the chart of timeheight), loaded
 // on worker threads with a progress bar and a Cancel while the window stays responsive. The
-// read-out under the chart names the file, its time, the record and the value under the
-// pointer; a click on a file's column asks for that file to be loaded (FileChosen). Copy, Print
-// and Save (PNG, SVG or PDF) as the map's.
+// section grows on screen as the files load, a few times a second at most; once all have loaded
+// it is the section of them all, and Cancel keeps what has loaded. A file of the campaign that the
+// main window has loaded while following the newest file adds its column, or replaces it when
+// the campaign holds it already (AddLoadedFile). The read-out under the chart names the file, its
+// time, the record and the value under the pointer; a click on a file's column asks for that file
+// to be loaded (FileChosen). Copy, Print and Save (PNG, SVG or PDF) as the map's.
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,17 +21,30 @@
 #include "campaign/campaign_load.h"
 #include "campaign/ui/CampaignChart.h"
 #include "campaign/ui/CampaignLoader.h"
+#include "campaign/ui/CampaignSectionMaker.h"
 
 namespace orrimap {
+
+class SpectrumDocument;
 
 class TCampaignForm : public QWidget {
   Q_OBJECT
  public:
-  explicit TCampaignForm(QWidget* parent = nullptr);
+  // Whether a file (its name as loaded) belongs to the campaign: its folder and filter.
+  using Belongs = std::function<bool(const std::string& file)>;
 
-  // Loads `files` as `load` says on `threads` workers and shows their sections once loaded.
+  // `document`, when given, is the main window's: a file it holds with the campaign's NSET and
+  // NHTS gives its column without being read again.
+  explicit TCampaignForm(const SpectrumDocument* document = nullptr, QWidget* parent = nullptr);
+
+  // Loads `files` as `load` says on `threads` workers and shows their sections as they load.
+  // Files `belongs` accepts may join later (AddLoadedFile); none without it.
   void Open(std::vector<std::string> files, const CampaignLoad& load, const CampaignPlotOptions& options,
-            int threads);
+            int threads, Belongs belongs = {});
+  // A file the main window has just loaded into the document, following the newest file: a
+  // file of the campaign adds its column (or replaces its own), from the document's data set
+  // when it was loaded with the campaign's NSET and NHTS, else loaded on a worker.
+  void AddLoadedFile(const QString& file);
 
   CampaignChart* Chart() const { return chart_; }
   QProgressBar* ProgressBar() const { return progress_; }
@@ -33,6 +52,8 @@ class TCampaignForm : public QWidget {
   QLabel* Readout() const { return readout_; }
   QLabel* Status() const { return status_; }
   CampaignLoader* Loader() const { return loader_; }
+  // How often at most the section grows on screen while files load.
+  void SetRefreshInterval(std::chrono::milliseconds interval) { refresh_->setInterval(interval); }
   // The read-out of the chart's pixel `pos`: empty outside every file's cells.
   QString ReadoutAt(QPoint pos) const;
   // The file (as given) of the column under the chart's pixel `pos`; empty in a gap.
@@ -40,9 +61,15 @@ class TCampaignForm : public QWidget {
 
  signals:
   void FileChosen(const QString& file);
+  // The chart shows a new section (and has been asked to repaint); `complete` once every file
+  // of the loading has been worked on and the section holds all that loaded.
+  void SectionShown(int columns, bool complete);
 
  private:
-  void Loaded(std::shared_ptr<std::vector<CampaignColumn>> columns, int failed, bool cancelled);
+  void TakeLoaded();
+  void MakeSection();
+  void SectionMade(const CampaignSectionMaker::Result& made);
+  void Loaded(int loaded, int failed, bool cancelled);
   void ChartMouseMove(QMouseEvent* event);
   void ChartMousePress(QMouseEvent* event);
   void CancelBtnClick();
@@ -52,14 +79,24 @@ class TCampaignForm : public QWidget {
   // The panel (from 0) whose plot holds `pos`, or -1.
   int PanelAt(QPoint pos) const;
 
+  const SpectrumDocument* document_;
   CampaignChart* chart_;
   CampaignLoader* loader_;
+  CampaignSectionMaker* maker_;
+  QTimer* refresh_;  // the next growth on screen, while files load
   QProgressBar* progress_;
   QPushButton* cancelBtn_;
   QLabel* readout_;
   QLabel* status_;
   CampaignLoad load_;
   CampaignPlotOptions options_;
+  Belongs belongs_;
+  // Every file's column by its position (none until loaded); once shown, the section's own.
+  // The positions by the files' full paths.
+  std::vector<std::shared_ptr<const CampaignColumn>> columns_;
+  std::map<std::string, std::size_t> positions_;
+  bool loading_ = false;
+  bool completeAsked_ = false;  // the section asked for holds every file worked on
   std::shared_ptr<const CampaignSection> section_;
 };
 

@@ -85,6 +85,8 @@ TEST(RobustRange, TakesThe1stTo99thPercentile) {
     const ValueRange r = RobustRange(c.values, c.kind);
     EXPECT_NEAR(r.lo, c.range.lo, 1e-9);
     EXPECT_NEAR(r.hi, c.range.hi, 1e-9);
+    // The section's own floats (these values are exact in float) give the same range.
+    EXPECT_EQ(RobustRange(std::vector<float>(c.values.begin(), c.values.end()), c.kind), r);
   }
 }
 

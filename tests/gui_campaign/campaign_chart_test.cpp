@@ -53,7 +53,7 @@ struct Drawn {
     return image.pixelColor(static_cast<int>(x), static_cast<int>(y));
   }
   QColor Expected(int panel, double value) const {
-    return QColor(chart->PanelValues(panel)->gradient().color(value, chart->PanelRange(panel)));
+    return QColor(chart->PanelGradient(panel).color(value, chart->PanelRange(panel)));
   }
 };
 

@@ -3,11 +3,16 @@
 // column under it, and Cancel.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <future>
 
+#include "base/user_messages.h"
 #include "campaign/ui/TCampaignForm.h"
+#include "gui/chart_pictures.h"
+#include "gui_support/campaign_window.h"
 #include "moments/moment_columns.h"
 #include "tests/data_support/spectrum_files.h"
 
@@ -35,11 +40,11 @@ class CampaignFormTest : public ::testing::Test {
     options_.timeSource = load_.time.source;
   }
 
-  // Opens the files and waits for the loading to end.
+  // Opens the files and waits for the section of all that loaded.
   void OpenAndWait(TCampaignForm& form, std::vector<std::string> files) {
-    QSignalSpy finished(form.Loader(), &CampaignLoader::Finished);
+    QSignalSpy shown(&form, &TCampaignForm::SectionShown);
     form.Open(std::move(files), load_, options_, 2);
-    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    ASSERT_TRUE(gui_test::WaitForCompleteSection(shown));
     form.Chart()->replot();
   }
 
@@ -99,8 +104,97 @@ TEST_F(CampaignFormTest, FilesThatFailAreCountedAndCancelStops) {
   form.CancelBtn()->click();
   ASSERT_TRUE(finished.wait(10000));
   EXPECT_TRUE(finished.at(0).at(2).toBool());
-  EXPECT_LT(finished.at(0).at(0).value<std::shared_ptr<std::vector<CampaignColumn>>>()->size(), 5000u);
+  EXPECT_LT(finished.at(0).at(0).toInt(), 5000);
   EXPECT_EQ(form.Status()->text().endsWith(QStringLiteral("(cancelled)")), true);
+}
+
+// Holds the loading of one file back until released, so that a test sees the window while
+// the files before it have loaded and it has not.
+class Gate {
+ public:
+  explicit Gate(std::size_t held) : held_(held), released_(release_.get_future().share()) {}
+  void BeforeLoad(std::size_t position) {
+    if (position == held_) released_.wait();
+  }
+  void Release() {
+    if (!done_) release_.set_value();
+    done_ = true;
+  }
+  ~Gate() { Release(); }
+
+ private:
+  std::size_t held_;
+  std::promise<void> release_;
+  std::shared_future<void> released_;
+  bool done_ = false;
+};
+
+// Runs the event loop until `shown` tells of a section of `columns` columns.
+bool WaitForColumns(QSignalSpy& shown, int columns) {
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    for (const QList<QVariant>& s : shown)
+      if (s.at(0).toInt() == columns) return true;
+    if (waited.elapsed() > 10000) return false;
+    shown.wait(50);
+  }
+}
+
+TEST_F(CampaignFormTest, ColumnsShowAsTheyLoadAndTheLastPictureIsTheWholeSections) {
+  TCampaignForm form;
+  form.resize(900, 600);
+  form.show();
+  form.SetRefreshInterval(std::chrono::milliseconds{10});
+  // The last file in time held back: the five before it show while it loads.
+  Gate gate(5);
+  form.Loader()->SetBeforeLoad([&gate](std::size_t position) { gate.BeforeLoad(position); });
+  QSignalSpy shown(&form, &TCampaignForm::SectionShown);
+  form.Open(files_, load_, options_, 2);
+  ASSERT_TRUE(WaitForColumns(shown, 5));
+  EXPECT_FALSE(shown.last().at(1).toBool());
+  EXPECT_EQ(form.Chart()->Section()->columns.size(), 5u);
+  EXPECT_TRUE(form.CancelBtn()->isEnabled());
+  EXPECT_EQ(form.ProgressBar()->value(), 5);
+  // The pointer's read-out works on what has loaded.
+  form.Chart()->replot();
+  EXPECT_EQ(form.ReadoutAt(CellPixel(form, 1705313520 + 30, 0, 0)).left(20),
+            QStringLiteral("k_20240115_101200.tl"));
+
+  gate.Release();
+  ASSERT_TRUE(gui_test::WaitForCompleteSection(shown));
+  // The same picture as the whole section's drawn at once: the same ranges and cells.
+  std::vector<CampaignColumn> all;
+  RecordedMessages messages;
+  for (std::size_t i = 0; i < files_.size(); ++i)
+    all.push_back(*LoadCampaignColumn(files_[i], i, load_, messages));
+  CampaignChart whole;
+  whole.resize(form.Chart()->size());
+  whole.SetSection(std::make_shared<const CampaignSection>(MakeSection(std::move(all), load_.selection)),
+                   options_);
+  const QImage grown = ChartImage(form.Chart());
+  EXPECT_TRUE(grown == ChartImage(&whole));
+  for (int p = 0; p < 2; ++p) EXPECT_EQ(form.Chart()->PanelRange(p), whole.PanelRange(p));
+}
+
+TEST_F(CampaignFormTest, CancelKeepsAndShowsTheColumnsLoadedSoFar) {
+  TCampaignForm form;
+  form.resize(900, 600);
+  form.show();
+  form.SetRefreshInterval(std::chrono::milliseconds{10});
+  // One worker, held at the fourth file: three have loaded when Cancel is pressed, and the fourth,
+  // on its way, is kept too.
+  Gate gate(3);
+  form.Loader()->SetBeforeLoad([&gate](std::size_t position) { gate.BeforeLoad(position); });
+  QSignalSpy shown(&form, &TCampaignForm::SectionShown);
+  form.Open(files_, load_, options_, 1);
+  ASSERT_TRUE(WaitForColumns(shown, 3));
+  form.CancelBtn()->click();
+  gate.Release();
+  ASSERT_TRUE(gui_test::WaitForCompleteSection(shown));
+  EXPECT_EQ(form.Chart()->Section()->columns.size(), 4u);
+  EXPECT_EQ(form.Status()->text(), QStringLiteral("4 files (cancelled)"));
+  EXPECT_EQ(form.Chart()->Section()->columns.back().file, files_[3]);
 }
 
 }  // namespace

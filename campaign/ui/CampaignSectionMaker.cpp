@@ -1,0 +1,62 @@
+#include "campaign/ui/CampaignSectionMaker.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <exception>
+
+namespace orrimap {
+
+CampaignSectionMaker::CampaignSectionMaker(QObject* parent) : QObject(parent) {}
+
+CampaignSectionMaker::~CampaignSectionMaker() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void CampaignSectionMaker::Make(std::vector<std::shared_ptr<const CampaignColumn>> columns,
+                                const CampaignSelection& selection, const std::vector<QuantityRange>& given) {
+  Request request{std::move(columns), selection, given};
+  if (busy_) {
+    waiting_ = std::move(request);
+    return;
+  }
+  Run(std::move(request));
+}
+
+void CampaignSectionMaker::Drop() {
+  ++generation_;
+  waiting_.reset();
+}
+
+void CampaignSectionMaker::Run(Request request) {
+  busy_ = true;
+  if (worker_.joinable()) worker_.join();  // it has told already: only its end is waited for
+  worker_ = std::jthread([this, request = std::move(request), generation = generation_] {
+    Result result;
+    try {
+      // In time order already (equal times in the order given), so that the section's columns
+      // stand where their sources do.
+      result.sources = request.columns;
+      std::stable_sort(result.sources.begin(), result.sources.end(),
+                       [](const auto& a, const auto& b) { return a->time < b->time; });
+      // The window keeps its columns: the section holds copies, a few bytes per cell.
+      std::vector<CampaignColumn> columns;
+      columns.reserve(result.sources.size());
+      for (const std::shared_ptr<const CampaignColumn>& c : result.sources) columns.push_back(*c);
+      auto made = std::make_shared<CampaignSection>(MakeSection(std::move(columns), request.selection));
+      result.ranges = RangesOf(*made, request.given);
+      result.section = std::move(made);
+    } catch (const std::exception&) {
+      result = {};  // columns of different rows (not made by one load), or no memory: nothing new
+    }
+    QMetaObject::invokeMethod(
+        this, [this, generation, result] { Done(generation, result); }, Qt::QueuedConnection);
+  });
+}
+
+void CampaignSectionMaker::Done(int generation, const Result& result) {
+  busy_ = false;
+  if (generation == generation_ && result.section) emit Made(result);
+  if (waiting_) Run(*std::exchange(waiting_, std::nullopt));
+}
+
+}  // namespace orrimap
