@@ -195,7 +195,7 @@ TEST(MakeSection, SortsTheColumnsAndTakesTheirFolder) {
   const CampaignSection section = MakeSection(
       {column("/d/a/3.tl", 30), column("/d/a/1.tl", 10), column("/d/ab/2.tl", 20)}, {{9}, {}, {}});
   ASSERT_EQ(section.columns.size(), 3u);
-  EXPECT_EQ(section.columns[1].file, "/d/ab/2.tl");
+  EXPECT_EQ(section.columns[1]->file, "/d/ab/2.tl");
   EXPECT_EQ(section.Start(), 10);
   EXPECT_EQ(section.End(), 40);
   EXPECT_EQ(CommonFolder({"/d/a/3.tl", "/d/a/1.tl", "/d/ab/2.tl"}), "/d");
@@ -204,6 +204,21 @@ TEST(MakeSection, SortsTheColumnsAndTakesTheirFolder) {
   EXPECT_EQ(CommonFolder({"/1.tl"}), "/");
   EXPECT_THROW(MakeSection({column("a", 0), CampaignColumn{"b", 1, 2, {1, 1}, {0, 0}}}, {{9}, {}, {}}),
                std::invalid_argument);
+}
+
+// The window's columns and every section made of them are one copy of each file's values: a
+// section holds the very columns it was given, in time order.
+TEST(MakeSection, SharesTheColumnsItIsGiven) {
+  const auto column = [](const char* file, double time) {
+    return std::make_shared<const CampaignColumn>(CampaignColumn{file, time, 1, {1.0f}, {0}});
+  };
+  const std::vector<SharedColumn> given{column("b.tl", 20), column("a.tl", 10), column("c.tl", 20)};
+  const CampaignSection section = MakeSection(given, {{9}, {}, {}});
+  ASSERT_EQ(section.columns.size(), 3u);
+  EXPECT_EQ(section.columns[0], given[1]);
+  EXPECT_EQ(section.columns[1], given[0]);  // equal times in the order given
+  EXPECT_EQ(section.columns[2], given[2]);
+  EXPECT_THROW(MakeSection({given[0], nullptr}, {{9}, {}, {}}), std::invalid_argument);
 }
 
 }  // namespace
