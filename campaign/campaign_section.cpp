@@ -35,14 +35,24 @@ CampaignSection MakeSection(std::vector<CampaignColumn> columns, const CampaignS
   return MakeSection(std::move(shared), selection);
 }
 
-std::vector<float> SignalValues(const CampaignSection& section, std::size_t quantity) {
-  std::vector<float> values;
-  values.reserve(section.columns.size() * static_cast<std::size_t>(section.rows));
+namespace {
+
+// Calls `use` with each finite value of quantity `quantity` in a cell with a signal.
+template <typename Use>
+void ForEachSignalValue(const CampaignSection& section, std::size_t quantity, Use use) {
   for (const SharedColumn& c : section.columns)
     for (int row = 0; row < c->rows; ++row) {
       const float v = c->Value(quantity, row);
-      if (!c->noSignal[static_cast<std::size_t>(row)] && std::isfinite(v)) values.push_back(v);
+      if (!c->noSignal[static_cast<std::size_t>(row)] && std::isfinite(v)) use(v);
     }
+}
+
+}  // namespace
+
+std::vector<float> SignalValues(const CampaignSection& section, std::size_t quantity) {
+  std::vector<float> values;
+  values.reserve(section.columns.size() * static_cast<std::size_t>(section.rows));
+  ForEachSignalValue(section, quantity, [&](float v) { values.push_back(v); });
   return values;
 }
 
@@ -51,7 +61,12 @@ ValueRange RangeOf(const CampaignSection& section, std::size_t quantity,
   const std::string_view name = kMomentColumns[section.selection.quantities[quantity]].name;
   for (auto it = given.rbegin(); it != given.rend(); ++it)
     if (it->name == name) return it->range;
-  return RobustRange(SignalValues(section, quantity), ScaleKindOf(name));
+  // Counted first, then ranked from the few values at either end: no copy of the day's cells.
+  std::size_t count = 0;
+  ForEachSignalValue(section, quantity, [&](float) { ++count; });
+  RobustRangeOfStream stream(count);
+  ForEachSignalValue(section, quantity, [&](float v) { stream.Add(v); });
+  return stream.Range(ScaleKindOf(name));
 }
 
 std::vector<ValueRange> RangesOf(const CampaignSection& section, const std::vector<QuantityRange>& given) {

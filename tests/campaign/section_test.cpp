@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "base/user_messages.h"
 #include "campaign/campaign_load.h"
 #include "campaign/campaign_section.h"
+#include "tests/data_support/random.h"
 #include "tests/data_support/spectrum_files.h"
 
 namespace orrimap {
@@ -87,6 +89,45 @@ TEST(RobustRange, TakesThe1stTo99thPercentile) {
     EXPECT_NEAR(r.hi, c.range.hi, 1e-9);
     // The section's own floats (these values are exact in float) give the same range.
     EXPECT_EQ(RobustRange(std::vector<float>(c.values.begin(), c.values.end()), c.kind), r);
+  }
+}
+
+// A section's ranges keep only the values at either end: the range is RobustRange's of them
+// all, for any number of values and any order.
+TEST(RobustRange, OfAStreamIsTheRangeOfAllTheValues) {
+  test_support::Random random(7);
+  const auto values = [&](std::size_t count, int order) {
+    std::vector<float> out;
+    for (std::size_t i = 0; i < count; ++i)
+      out.push_back(order == 3 ? static_cast<float>(random.Between(0, 4))
+                               : static_cast<float>(random.Uniform(-50, 150)));
+    if (order == 1) std::sort(out.begin(), out.end());
+    if (order == 2) std::sort(out.rbegin(), out.rend());
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::size_t count;
+    int order;  // 0 any, 1 rising, 2 falling, 3 few values with many ties
+  };
+  const Case cases[] = {{"none", 0, 0},
+                        {"one", 1, 0},
+                        {"two", 2, 0},
+                        {"three", 3, 0},
+                        {"a hundred", 100, 0},
+                        {"a hundred and one", 101, 0},
+                        {"many", 30011, 0},
+                        {"many rising", 30011, 1},
+                        {"many falling", 30011, 2},
+                        {"many ties", 30011, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<float> all = values(c.count, c.order);
+    for (const ScaleKind kind : {ScaleKind::kSequential, ScaleKind::kDiverging}) {
+      RobustRangeOfStream stream(all.size());
+      for (const float v : all) stream.Add(v);
+      EXPECT_EQ(stream.Range(kind), RobustRange(all, kind));
+    }
   }
 }
 
