@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include "campaign/campaign_column.h"
@@ -118,23 +119,32 @@ RobustRangeOfStream::RobustRangeOfStream(std::size_t count)
                                : std::min(count, static_cast<std::size_t>(std::floor(RankOf(1, count))) + 2)),
       keepLargest_(count == 0 ? 0 : count - static_cast<std::size_t>(std::floor(RankOf(99, count)))) {}
 
-void RobustRangeOfStream::Keep(std::vector<float>& tail, std::size_t keep, bool smallest) {
-  if (tail.size() <= keep) return;
-  const auto end = tail.begin() + static_cast<std::ptrdiff_t>(keep);
-  if (smallest)
-    std::nth_element(tail.begin(), end, tail.end());
-  else
-    std::nth_element(tail.begin(), end, tail.end(), std::greater<float>());
-  tail.erase(end, tail.end());
+float RobustRangeOfStream::Keep(std::vector<float>& tail, std::size_t keep, bool smallest) {
+  if (tail.size() > keep) {
+    const auto end = tail.begin() + static_cast<std::ptrdiff_t>(keep);
+    if (smallest)
+      std::nth_element(tail.begin(), end, tail.end());
+    else
+      std::nth_element(tail.begin(), end, tail.end(), std::greater<float>());
+    tail.erase(end, tail.end());
+  }
+  if (tail.empty())
+    return smallest ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+  return smallest ? *std::max_element(tail.begin(), tail.end()) : *std::min_element(tail.begin(), tail.end());
 }
 
 void RobustRangeOfStream::Add(float value) {
   // Each tail is cut back to what it keeps once it has grown to twice that (or by a few
-  // thousand, for small tails): linear time over all the values.
-  smallest_.push_back(value);
-  if (smallest_.size() >= 2 * keepSmallest_ + 4096) Keep(smallest_, keepSmallest_, true);
-  largest_.push_back(value);
-  if (largest_.size() >= 2 * keepLargest_ + 4096) Keep(largest_, keepLargest_, false);
+  // thousand, for small tails): linear time over all the values. A value beyond the last kept
+  // (an equal one included) changes none of the values kept and is passed over.
+  if (value < smallestBound_) {
+    smallest_.push_back(value);
+    if (smallest_.size() >= 2 * keepSmallest_ + 4096) smallestBound_ = Keep(smallest_, keepSmallest_, true);
+  }
+  if (value > largestBound_) {
+    largest_.push_back(value);
+    if (largest_.size() >= 2 * keepLargest_ + 4096) largestBound_ = Keep(largest_, keepLargest_, false);
+  }
 }
 
 ValueRange RobustRangeOfStream::Range(ScaleKind kind) {

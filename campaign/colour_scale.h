@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,12 +59,17 @@ class RobustRangeOfStream {
   ValueRange Range(ScaleKind kind);
 
  private:
-  static void Keep(std::vector<float>& tail, std::size_t keep, bool smallest);
+  // Cuts `tail` back to its `keep` smallest (or largest) values; gives the last of them (the
+  // largest kept, or the smallest), or an infinity when none are kept.
+  static float Keep(std::vector<float>& tail, std::size_t keep, bool smallest);
 
   std::size_t count_;
   std::size_t keepSmallest_;  // the smallest values kept: the 1st percentile's two ranks among them
   std::size_t keepLargest_;   // the largest values kept: the 99th percentile's two ranks among them
   std::vector<float> smallest_, largest_;
+  // Once a tail has been cut back, only values below (above) its last kept one can enter it.
+  float smallestBound_ = std::numeric_limits<float>::infinity();
+  float largestBound_ = -std::numeric_limits<float>::infinity();
 };
 
 // --range Q:LO:HI: the quantity's name and its range.
