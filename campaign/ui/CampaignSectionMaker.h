@@ -1,9 +1,9 @@
 #pragma once
 // The section of a campaign's columns so far and the ranges of its quantities, made on a worker
 // thread so that the window's thread never sorts or ranks a day's values: the window hands its
-// shared columns over as they stand (no values are copied), and is told (Made, on its own thread)
-// once the section is ready. One is made at a time; asked again meanwhile, only the latest request is made
-// next.
+// shared columns over as they stand (no values are copied), and is told (Made, on its own
+// thread) once the section is ready. One is made at a time; asked again meanwhile, only the
+// latest request is made next.
 #include <QObject>
 #include <memory>
 #include <optional>
