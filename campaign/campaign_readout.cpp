@@ -17,7 +17,7 @@ int RowAtHeight(const HeightAxis& axis, int rows, double y) {
 
 std::string CellReadout(const CampaignSection& section, int column, int row, std::size_t quantity,
                         TimeSource source, int nhts) {
-  const CampaignColumn& c = section.columns.at(static_cast<std::size_t>(column));
+  const CampaignColumn& c = *section.columns.at(static_cast<std::size_t>(column));
   const int record = RecordOfRow(section.selection.rows, row, nhts);
   std::string text(LastPartOf(c.file));
   text += "  ";

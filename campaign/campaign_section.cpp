@@ -9,31 +9,50 @@
 
 namespace orrimap {
 
-CampaignSection MakeSection(std::vector<CampaignColumn> columns, const CampaignSelection& selection) {
+CampaignSection MakeSection(std::vector<SharedColumn> columns, const CampaignSelection& selection) {
   CampaignSection section;
   section.selection = selection;
+  if (std::find(columns.begin(), columns.end(), nullptr) != columns.end())
+    throw std::invalid_argument("a section's column is missing");
   std::stable_sort(columns.begin(), columns.end(),
-                   [](const CampaignColumn& a, const CampaignColumn& b) { return a.time < b.time; });
-  if (!columns.empty()) section.rows = columns.front().rows;
-  for (const CampaignColumn& c : columns)
-    if (c.rows != section.rows)
+                   [](const SharedColumn& a, const SharedColumn& b) { return a->time < b->time; });
+  if (!columns.empty()) section.rows = columns.front()->rows;
+  for (const SharedColumn& c : columns)
+    if (c->rows != section.rows)
       throw std::invalid_argument("the files' columns have different numbers of rows");
   std::vector<double> times;
   times.reserve(columns.size());
-  for (const CampaignColumn& c : columns) times.push_back(c.time);
+  for (const SharedColumn& c : columns) times.push_back(c->time);
   section.spans = ColumnSpans(times);
   section.columns = std::move(columns);
   return section;
 }
 
+CampaignSection MakeSection(std::vector<CampaignColumn> columns, const CampaignSelection& selection) {
+  std::vector<SharedColumn> shared;
+  shared.reserve(columns.size());
+  for (CampaignColumn& c : columns) shared.push_back(std::make_shared<const CampaignColumn>(std::move(c)));
+  return MakeSection(std::move(shared), selection);
+}
+
+namespace {
+
+// Calls `use` with each finite value of quantity `quantity` in a cell with a signal.
+template <typename Use>
+void ForEachSignalValue(const CampaignSection& section, std::size_t quantity, Use use) {
+  for (const SharedColumn& c : section.columns)
+    for (int row = 0; row < c->rows; ++row) {
+      const float v = c->Value(quantity, row);
+      if (!c->noSignal[static_cast<std::size_t>(row)] && std::isfinite(v)) use(v);
+    }
+}
+
+}  // namespace
+
 std::vector<float> SignalValues(const CampaignSection& section, std::size_t quantity) {
   std::vector<float> values;
   values.reserve(section.columns.size() * static_cast<std::size_t>(section.rows));
-  for (const CampaignColumn& c : section.columns)
-    for (int row = 0; row < c.rows; ++row) {
-      const float v = c.Value(quantity, row);
-      if (!c.noSignal[static_cast<std::size_t>(row)] && std::isfinite(v)) values.push_back(v);
-    }
+  ForEachSignalValue(section, quantity, [&](float v) { values.push_back(v); });
   return values;
 }
 
@@ -42,7 +61,12 @@ ValueRange RangeOf(const CampaignSection& section, std::size_t quantity,
   const std::string_view name = kMomentColumns[section.selection.quantities[quantity]].name;
   for (auto it = given.rbegin(); it != given.rend(); ++it)
     if (it->name == name) return it->range;
-  return RobustRange(SignalValues(section, quantity), ScaleKindOf(name));
+  // Counted first, then ranked from the few values at either end: no copy of the day's cells.
+  std::size_t count = 0;
+  ForEachSignalValue(section, quantity, [&](float) { ++count; });
+  RobustRangeOfStream stream(count);
+  ForEachSignalValue(section, quantity, [&](float v) { stream.Add(v); });
+  return stream.Range(ScaleKindOf(name));
 }
 
 std::vector<ValueRange> RangesOf(const CampaignSection& section, const std::vector<QuantityRange>& given) {

@@ -1,6 +1,9 @@
 #pragma once
 // A time-height section of a campaign: the columns of its files in time order, where each lies
-// along the time axis, and the range each quantity's colour scale spans.
+// along the time axis, and the range each quantity's colour scale spans. A section shares its
+// columns (each is immutable once made): the Campaign window, the section being made and the
+// section shown hold one copy of each file's values between them.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,10 +13,12 @@
 
 namespace orrimap {
 
+using SharedColumn = std::shared_ptr<const CampaignColumn>;
+
 struct CampaignSection {
   CampaignSelection selection;
-  std::vector<CampaignColumn> columns;  // sorted by time, equal times in the order given
-  std::vector<TimeSpan> spans;          // each column's place on the time axis (ColumnSpans)
+  std::vector<SharedColumn> columns;  // sorted by time, equal times in the order given; none null
+  std::vector<TimeSpan> spans;        // each column's place on the time axis (ColumnSpans)
   int rows = 0;
 
   // The time axis from the first column's start to the last one's end.
@@ -21,8 +26,10 @@ struct CampaignSection {
   double End() const { return spans.empty() ? 1 : spans.back().end; }
 };
 
-// The section of `columns` (any order; every one of `selection`'s rows). Throws
-// std::invalid_argument when the columns' rows differ.
+// The section of `columns` (any order; every one of `selection`'s rows), sharing them. Throws
+// std::invalid_argument when the columns' rows differ or one is null.
+CampaignSection MakeSection(std::vector<SharedColumn> columns, const CampaignSelection& selection);
+// The same for columns of its own, taken over (no values copied).
 CampaignSection MakeSection(std::vector<CampaignColumn> columns, const CampaignSelection& selection);
 
 // The finite values of quantity `quantity` (a position in selection.quantities) in cells with

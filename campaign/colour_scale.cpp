@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include "campaign/campaign_column.h"
@@ -56,31 +58,47 @@ std::span<const Rgb> ScaleStops(ScaleKind kind) {
 
 namespace {
 
+// The rank of the p-th percentile among `count` values in order, from 0: between the two
+// nearest ranks, as numpy's default takes it.
+double RankOf(double p, std::size_t count) { return p / 100.0 * static_cast<double>(count - 1); }
+
+// The percentile between the values at ranks `below` and `below` + 1 (`above`, none past the last).
+double Between(double rank, double lo, const double* above) {
+  if (above == nullptr) return lo;
+  return lo + (*above - lo) * (rank - std::floor(rank));
+}
+
+// The range of a 1st and a 99th percentile, or of no values.
+ValueRange RangeOfPercentiles(const double* lo, const double* hi, ScaleKind kind) {
+  const bool diverging = kind == ScaleKind::kDiverging;
+  if (lo == nullptr || hi == nullptr) return diverging ? ValueRange{-1, 1} : ValueRange{0, 1};
+  if (diverging) {
+    const double reach = std::max(std::abs(*lo), std::abs(*hi));
+    return reach > 0 ? ValueRange{-reach, reach} : ValueRange{-1, 1};
+  }
+  return *lo < *hi ? ValueRange{*lo, *hi} : ValueRange{*lo - 0.5, *hi + 0.5};
+}
+
 // Percentile and RobustRange of doubles or of floats (the section's own values, half the room);
 // the arithmetic is in double either way, so that both give the same range for the same values.
 template <typename T>
 double PercentileOf(std::vector<T>& values, double p) {
-  const double rank = p / 100.0 * static_cast<double>(values.size() - 1);
+  const double rank = RankOf(p, values.size());
   const auto below = static_cast<std::size_t>(std::floor(rank));
   std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(below), values.end());
   const double lo = values[below];
-  if (below + 1 >= values.size()) return lo;
+  if (below + 1 >= values.size()) return Between(rank, lo, nullptr);
   const double hi = *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(below) + 1, values.end());
-  return lo + (hi - lo) * (rank - static_cast<double>(below));
+  return Between(rank, lo, &hi);
 }
 
 template <typename T>
 ValueRange RobustRangeOf(std::vector<T> values, ScaleKind kind) {
   std::erase_if(values, [](T v) { return !std::isfinite(v); });
-  const bool diverging = kind == ScaleKind::kDiverging;
-  if (values.empty()) return diverging ? ValueRange{-1, 1} : ValueRange{0, 1};
+  if (values.empty()) return RangeOfPercentiles(nullptr, nullptr, kind);
   const double lo = PercentileOf(values, 1);
   const double hi = PercentileOf(values, 99);
-  if (diverging) {
-    const double reach = std::max(std::abs(lo), std::abs(hi));
-    return reach > 0 ? ValueRange{-reach, reach} : ValueRange{-1, 1};
-  }
-  return lo < hi ? ValueRange{lo, hi} : ValueRange{lo - 0.5, hi + 0.5};
+  return RangeOfPercentiles(&lo, &hi, kind);
 }
 
 }  // namespace
@@ -93,6 +111,63 @@ ValueRange RobustRange(std::vector<double> values, ScaleKind kind) {
 
 ValueRange RobustRange(std::vector<float> values, ScaleKind kind) {
   return RobustRangeOf(std::move(values), kind);
+}
+
+RobustRangeOfStream::RobustRangeOfStream(std::size_t count)
+    : count_(count),
+      keepSmallest_(count == 0 ? 0
+                               : std::min(count, static_cast<std::size_t>(std::floor(RankOf(1, count))) + 2)),
+      keepLargest_(count == 0 ? 0 : count - static_cast<std::size_t>(std::floor(RankOf(99, count)))) {}
+
+float RobustRangeOfStream::Keep(std::vector<float>& tail, std::size_t keep, bool smallest) {
+  if (tail.size() > keep) {
+    const auto end = tail.begin() + static_cast<std::ptrdiff_t>(keep);
+    if (smallest)
+      std::nth_element(tail.begin(), end, tail.end());
+    else
+      std::nth_element(tail.begin(), end, tail.end(), std::greater<float>());
+    tail.erase(end, tail.end());
+  }
+  if (tail.empty())
+    return smallest ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+  return smallest ? *std::max_element(tail.begin(), tail.end()) : *std::min_element(tail.begin(), tail.end());
+}
+
+void RobustRangeOfStream::Add(float value) {
+  // Each tail is cut back to what it keeps once it has grown to twice that (or by a few
+  // thousand, for small tails): linear time over all the values. A value beyond the last kept
+  // (an equal one included) changes none of the values kept and is passed over.
+  if (value < smallestBound_) {
+    smallest_.push_back(value);
+    if (smallest_.size() >= 2 * keepSmallest_ + 4096) smallestBound_ = Keep(smallest_, keepSmallest_, true);
+  }
+  if (value > largestBound_) {
+    largest_.push_back(value);
+    if (largest_.size() >= 2 * keepLargest_ + 4096) largestBound_ = Keep(largest_, keepLargest_, false);
+  }
+}
+
+ValueRange RobustRangeOfStream::Range(ScaleKind kind) {
+  if (count_ == 0) return RangeOfPercentiles(nullptr, nullptr, kind);
+  Keep(smallest_, keepSmallest_, true);
+  Keep(largest_, keepLargest_, false);
+  std::sort(smallest_.begin(), smallest_.end());
+  std::sort(largest_.begin(), largest_.end());
+  // Value `rank` of them all in order: the smallest kept are ranks 0.., the largest kept the
+  // last ranks.
+  const auto at = [&](std::size_t rank) -> double {
+    return rank < smallest_.size() ? smallest_[rank] : largest_[rank - (count_ - largest_.size())];
+  };
+  const auto percentile = [&](double p) {
+    const double rank = RankOf(p, count_);
+    const auto below = static_cast<std::size_t>(std::floor(rank));
+    if (below + 1 >= count_) return Between(rank, at(below), nullptr);
+    const double above = at(below + 1);
+    return Between(rank, at(below), &above);
+  };
+  const double lo = percentile(1);
+  const double hi = percentile(99);
+  return RangeOfPercentiles(&lo, &hi, kind);
 }
 
 QuantityRange ParseQuantityRange(std::string_view text) {

@@ -5,7 +5,9 @@
 // scale centred on zero and symmetric about it (ColorBrewer's RdBu, blue for negative). A cell
 // with no signal is drawn in a neutral grey that is on neither scale.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +46,31 @@ double Percentile(std::vector<double>& values, double p);
 ValueRange RobustRange(std::vector<double> values, ScaleKind kind);
 // The same of floats, a section's values as it keeps them: the same range as of their doubles.
 ValueRange RobustRange(std::vector<float> values, ScaleKind kind);
+
+// RobustRange of `count` finite floats given one at a time (Add), keeping only the few at either
+// end that the 1st and the 99th percentiles lie among: the same range as of them all, in a
+// working room of about 2 % of them (a section's ranges copy none of its cells).
+class RobustRangeOfStream {
+ public:
+  explicit RobustRangeOfStream(std::size_t count);
+  // Each of the `count` values in turn, finite.
+  void Add(float value);
+  // Once all `count` have been added.
+  ValueRange Range(ScaleKind kind);
+
+ private:
+  // Cuts `tail` back to its `keep` smallest (or largest) values; gives the last of them (the
+  // largest kept, or the smallest), or an infinity when none are kept.
+  static float Keep(std::vector<float>& tail, std::size_t keep, bool smallest);
+
+  std::size_t count_;
+  std::size_t keepSmallest_;  // the smallest values kept: the 1st percentile's two ranks among them
+  std::size_t keepLargest_;   // the largest values kept: the 99th percentile's two ranks among them
+  std::vector<float> smallest_, largest_;
+  // Once a tail has been cut back, only values below (above) its last kept one can enter it.
+  float smallestBound_ = std::numeric_limits<float>::infinity();
+  float largestBound_ = -std::numeric_limits<float>::infinity();
+};
 
 // --range Q:LO:HI: the quantity's name and its range.
 struct QuantityRange {

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "campaign/campaign_load.h"
+#include "campaign/campaign_section.h"
 #include "cli/batch_run.h"
 
 namespace orrimap::cli {
 
 struct LoadedColumns {
-  std::vector<CampaignColumn> columns;  // of the files that loaded, in the order given
-  int status = 0;                       // 0 when every file loaded, else 1
+  std::vector<SharedColumn> columns;  // of the files that loaded, in the order given
+  int status = 0;                     // 0 when every file loaded, else 1
 };
 
 // Loads every file's column (LoadCampaignColumn), `settings.jobs` files at once. Only the

@@ -41,7 +41,7 @@ QImage CellsPicture(const CampaignSection& section, std::size_t quantity, const 
     if (c < 0) continue;
     if (c != coloured) {
       coloured = c;
-      const CampaignColumn& column = section.columns[static_cast<std::size_t>(c)];
+      const CampaignColumn& column = *section.columns[static_cast<std::size_t>(c)];
       for (int y = 0; y < height; ++y) {
         const int row = rows[static_cast<std::size_t>(y)];
         QRgb& colour = colours[static_cast<std::size_t>(y)];

@@ -32,13 +32,13 @@ QCPColorGradient GradientOf(std::span<const Rgb> stops) {
 
 QString TitleOf(const CampaignSection& section, TimeSource source) {
   std::vector<std::string> names;
-  for (const CampaignColumn& c : section.columns) names.push_back(FullPath(c.file));
+  for (const SharedColumn& c : section.columns) names.push_back(FullPath(c->file));
   const QString folder = QString::fromStdString(CommonFolder(names));
   if (section.columns.empty()) return folder;
   if (source == TimeSource::kOrder)
     return QStringLiteral("%1    %2 files").arg(folder).arg(section.columns.size());
   return folder + QStringLiteral("    ") +
-         QString::fromStdString(TimeSpanText(section.columns.front().time, section.columns.back().time));
+         QString::fromStdString(TimeSpanText(section.columns.front()->time, section.columns.back()->time));
 }
 
 }  // namespace

@@ -89,9 +89,11 @@ std::vector<LoadedColumn> CampaignLoader::TakeLoaded() {
 }
 
 void CampaignLoader::Hand(int generation, std::size_t position, CampaignColumn column) {
+  // Shared from here on: the window and each section it shows hold this one copy of its values.
+  SharedColumn shared = std::make_shared<const CampaignColumn>(std::move(column));
   const std::lock_guard lock(loadedMutex_);
   if (generation != generation_) return;
-  loaded_.push_back({position, std::move(column)});
+  loaded_.push_back({position, std::move(shared)});
   if (std::exchange(told_, true)) return;
   QMetaObject::invokeMethod(
       this,

@@ -14,13 +14,15 @@
 #include <vector>
 
 #include "campaign/campaign_load.h"
+#include "campaign/campaign_section.h"
 
 namespace orrimap {
 
-// A file's column and the file's position (from 0) among the campaign's files.
+// A file's column, made shareable on the worker, and the file's position (from 0) among the
+// campaign's files.
 struct LoadedColumn {
   std::size_t position = 0;
-  CampaignColumn column;
+  SharedColumn column;
 };
 
 class CampaignLoader : public QObject {

@@ -12,8 +12,8 @@ CampaignSectionMaker::~CampaignSectionMaker() {
   if (worker_.joinable()) worker_.join();
 }
 
-void CampaignSectionMaker::Make(std::vector<std::shared_ptr<const CampaignColumn>> columns,
-                                const CampaignSelection& selection, const std::vector<QuantityRange>& given) {
+void CampaignSectionMaker::Make(std::vector<SharedColumn> columns, const CampaignSelection& selection,
+                                const std::vector<QuantityRange>& given) {
   Request request{std::move(columns), selection, given};
   if (busy_) {
     waiting_ = std::move(request);
@@ -30,19 +30,11 @@ void CampaignSectionMaker::Drop() {
 void CampaignSectionMaker::Run(Request request) {
   busy_ = true;
   if (worker_.joinable()) worker_.join();  // it has told already: only its end is waited for
-  worker_ = std::jthread([this, request = std::move(request), generation = generation_] {
+  worker_ = std::jthread([this, request = std::move(request), generation = generation_]() mutable {
     Result result;
     try {
-      // In time order already (equal times in the order given), so that the section's columns
-      // stand where their sources do.
-      result.sources = request.columns;
-      std::stable_sort(result.sources.begin(), result.sources.end(),
-                       [](const auto& a, const auto& b) { return a->time < b->time; });
-      // The window keeps its columns: the section holds copies, a few bytes per cell.
-      std::vector<CampaignColumn> columns;
-      columns.reserve(result.sources.size());
-      for (const std::shared_ptr<const CampaignColumn>& c : result.sources) columns.push_back(*c);
-      auto made = std::make_shared<CampaignSection>(MakeSection(std::move(columns), request.selection));
+      auto made =
+          std::make_shared<CampaignSection>(MakeSection(std::move(request.columns), request.selection));
       result.ranges = RangesOf(*made, request.given);
       result.section = std::move(made);
     } catch (const std::exception&) {

@@ -1,8 +1,9 @@
 #pragma once
 // The section of a campaign's columns so far and the ranges of its quantities, made on a worker
-// thread so that the window's thread never sorts, copies or ranks a day's values: the window
-// hands the columns over as they stand, and is told (Made, on its own thread) once the section is
-// ready. One is made at a time; asked again meanwhile, only the latest request is made next.
+// thread so that the window's thread never sorts or ranks a day's values: the window hands its
+// shared columns over as they stand (no values are copied), and is told (Made, on its own
+// thread) once the section is ready. One is made at a time; asked again meanwhile, only the
+// latest request is made next.
 #include <QObject>
 #include <memory>
 #include <optional>
@@ -21,14 +22,13 @@ class CampaignSectionMaker : public QObject {
 
   // The section of `columns` (in the order of their files: MakeSection's order for equal
   // times), with RangesOf under `given`.
-  void Make(std::vector<std::shared_ptr<const CampaignColumn>> columns, const CampaignSelection& selection,
+  void Make(std::vector<SharedColumn> columns, const CampaignSelection& selection,
             const std::vector<QuantityRange>& given);
 
-  // A section made, its ranges, and for each of its columns the one it was copied from.
+  // A section made (sharing the columns it was given) and its ranges.
   struct Result {
     std::shared_ptr<const CampaignSection> section;
     std::vector<ValueRange> ranges;
-    std::vector<std::shared_ptr<const CampaignColumn>> sources;
   };
   // Forgets what was asked: a section under way is not told.
   void Drop();
@@ -41,7 +41,7 @@ class CampaignSectionMaker : public QObject {
 
  private:
   struct Request {
-    std::vector<std::shared_ptr<const CampaignColumn>> columns;
+    std::vector<SharedColumn> columns;
     CampaignSelection selection;
     std::vector<QuantityRange> given;
   };

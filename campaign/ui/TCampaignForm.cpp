@@ -98,14 +98,14 @@ void TCampaignForm::Open(std::vector<std::string> files, const CampaignLoad& loa
 void TCampaignForm::TakeLoaded() {
   for (LoadedColumn& loaded : loader_->TakeLoaded()) {
     if (loaded.position >= columns_.size()) columns_.resize(loaded.position + 1);
-    columns_[loaded.position] = std::make_shared<const CampaignColumn>(std::move(loaded.column));
+    columns_[loaded.position] = std::move(loaded.column);
   }
 }
 
 void TCampaignForm::MakeSection() {
   TakeLoaded();
-  std::vector<std::shared_ptr<const CampaignColumn>> columns;
-  for (const std::shared_ptr<const CampaignColumn>& c : columns_)
+  std::vector<SharedColumn> columns;
+  for (const SharedColumn& c : columns_)
     if (c) columns.push_back(c);
   completeAsked_ = !loading_;
   maker_->Make(std::move(columns), load_.selection, options_.ranges);
@@ -115,13 +115,6 @@ void TCampaignForm::SectionMade(const CampaignSectionMaker::Result& made) {
   // While the maker was at work, more may have been asked for: this one is shown, the next follows.
   const bool complete = completeAsked_ && !maker_->Waiting();
   section_ = made.section;
-  // The columns shown are kept once, in the section: the window's own copies go (but those
-  // replaced since the section was asked for).
-  std::map<const CampaignColumn*, std::size_t> shown;
-  for (std::size_t i = 0; i < made.sources.size(); ++i) shown.emplace(made.sources[i].get(), i);
-  for (std::shared_ptr<const CampaignColumn>& mine : columns_)
-    if (const auto at = mine ? shown.find(mine.get()) : shown.end(); at != shown.end())
-      mine = std::shared_ptr<const CampaignColumn>(section_, &section_->columns[at->second]);
   chart_->SetSection(section_, options_, made.ranges);
   chart_->replot(QCustomPlot::rpQueuedReplot);
   emit SectionShown(static_cast<int>(section_->columns.size()), complete);
@@ -183,7 +176,7 @@ QString TCampaignForm::FileAt(QPoint pos) const {
   if (PanelAt(pos) < 0 || !section_) return {};
   const int column = chart_->ColumnAtPixel(pos.x());
   return column < 0 ? QString()
-                    : QString::fromStdString(section_->columns[static_cast<std::size_t>(column)].file);
+                    : QString::fromStdString(section_->columns[static_cast<std::size_t>(column)]->file);
 }
 
 void TCampaignForm::ChartMouseMove(QMouseEvent* event) { readout_->setText(ReadoutAt(event->pos())); }

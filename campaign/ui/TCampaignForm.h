@@ -91,9 +91,9 @@ class TCampaignForm : public QWidget {
   CampaignLoad load_;
   CampaignPlotOptions options_;
   Belongs belongs_;
-  // Every file's column by its position (none until loaded); once shown, the section's own.
-  // The positions by the files' full paths.
-  std::vector<std::shared_ptr<const CampaignColumn>> columns_;
+  // Every file's column by its position (none until loaded), shared with the sections made of
+  // it. The positions by the files' full paths.
+  std::vector<SharedColumn> columns_;
   std::map<std::string, std::size_t> positions_;
   bool loading_ = false;
   bool completeAsked_ = false;  // the section asked for holds every file worked on

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "base/user_messages.h"
 #include "campaign/campaign_load.h"
 #include "campaign/campaign_section.h"
+#include "tests/data_support/random.h"
 #include "tests/data_support/spectrum_files.h"
 
 namespace orrimap {
@@ -87,6 +89,45 @@ TEST(RobustRange, TakesThe1stTo99thPercentile) {
     EXPECT_NEAR(r.hi, c.range.hi, 1e-9);
     // The section's own floats (these values are exact in float) give the same range.
     EXPECT_EQ(RobustRange(std::vector<float>(c.values.begin(), c.values.end()), c.kind), r);
+  }
+}
+
+// A section's ranges keep only the values at either end: the range is RobustRange's of them
+// all, for any number of values and any order.
+TEST(RobustRange, OfAStreamIsTheRangeOfAllTheValues) {
+  test_support::Random random(7);
+  const auto values = [&](std::size_t count, int order) {
+    std::vector<float> out;
+    for (std::size_t i = 0; i < count; ++i)
+      out.push_back(order == 3 ? static_cast<float>(random.Between(0, 4))
+                               : static_cast<float>(random.Uniform(-50, 150)));
+    if (order == 1) std::sort(out.begin(), out.end());
+    if (order == 2) std::sort(out.rbegin(), out.rend());
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::size_t count;
+    int order;  // 0 any, 1 rising, 2 falling, 3 few values with many ties
+  };
+  const Case cases[] = {{"none", 0, 0},
+                        {"one", 1, 0},
+                        {"two", 2, 0},
+                        {"three", 3, 0},
+                        {"a hundred", 100, 0},
+                        {"a hundred and one", 101, 0},
+                        {"many", 30011, 0},
+                        {"many rising", 30011, 1},
+                        {"many falling", 30011, 2},
+                        {"many ties", 30011, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<float> all = values(c.count, c.order);
+    for (const ScaleKind kind : {ScaleKind::kSequential, ScaleKind::kDiverging}) {
+      RobustRangeOfStream stream(all.size());
+      for (const float v : all) stream.Add(v);
+      EXPECT_EQ(stream.Range(kind), RobustRange(all, kind));
+    }
   }
 }
 
@@ -195,7 +236,7 @@ TEST(MakeSection, SortsTheColumnsAndTakesTheirFolder) {
   const CampaignSection section = MakeSection(
       {column("/d/a/3.tl", 30), column("/d/a/1.tl", 10), column("/d/ab/2.tl", 20)}, {{9}, {}, {}});
   ASSERT_EQ(section.columns.size(), 3u);
-  EXPECT_EQ(section.columns[1].file, "/d/ab/2.tl");
+  EXPECT_EQ(section.columns[1]->file, "/d/ab/2.tl");
   EXPECT_EQ(section.Start(), 10);
   EXPECT_EQ(section.End(), 40);
   EXPECT_EQ(CommonFolder({"/d/a/3.tl", "/d/a/1.tl", "/d/ab/2.tl"}), "/d");
@@ -204,6 +245,21 @@ TEST(MakeSection, SortsTheColumnsAndTakesTheirFolder) {
   EXPECT_EQ(CommonFolder({"/1.tl"}), "/");
   EXPECT_THROW(MakeSection({column("a", 0), CampaignColumn{"b", 1, 2, {1, 1}, {0, 0}}}, {{9}, {}, {}}),
                std::invalid_argument);
+}
+
+// The window's columns and every section made of them are one copy of each file's values: a
+// section holds the very columns it was given, in time order.
+TEST(MakeSection, SharesTheColumnsItIsGiven) {
+  const auto column = [](const char* file, double time) {
+    return std::make_shared<const CampaignColumn>(CampaignColumn{file, time, 1, {1.0f}, {0}});
+  };
+  const std::vector<SharedColumn> given{column("b.tl", 20), column("a.tl", 10), column("c.tl", 20)};
+  const CampaignSection section = MakeSection(given, {{9}, {}, {}});
+  ASSERT_EQ(section.columns.size(), 3u);
+  EXPECT_EQ(section.columns[0], given[1]);
+  EXPECT_EQ(section.columns[1], given[0]);  // equal times in the order given
+  EXPECT_EQ(section.columns[2], given[2]);
+  EXPECT_THROW(MakeSection({given[0], nullptr}, {{9}, {}, {}}), std::invalid_argument);
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ class CampaignWindowTest : public MainFormTest {
 
   // The SNR of `file`'s first record in the section, or NaN when the section has no column of it.
   static float SnrOf(const CampaignSection& s, const std::string& file) {
-    for (const CampaignColumn& c : s.columns)
-      if (c.file == file) return c.Value(0, 0);
+    for (const SharedColumn& c : s.columns)
+      if (c->file == file) return c->Value(0, 0);
     return std::nanf("");
   }
 
@@ -126,7 +126,7 @@ TEST_F(CampaignWindowTest, FollowNewestAddsANewFilesColumnAndItsRewriteReplacesI
     const std::string added = File(std::string("new_") + std::to_string(c.nsets) + ".tl", 1.0f);
     ASSERT_TRUE(WaitForSection(campaign, [&](const CampaignSection& s) { return s.columns.size() == 4; }));
     const CampaignSection& grown = *campaign->Chart()->Section();
-    EXPECT_EQ(grown.columns.back().file, added);
+    EXPECT_EQ(grown.columns.back()->file, added);
     EXPECT_EQ(grown.rows, 6);
     EXPECT_FLOAT_EQ(SnrOf(grown, added), before);
 

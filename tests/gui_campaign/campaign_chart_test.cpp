@@ -96,7 +96,7 @@ TEST(CampaignChart, ShowsEveryFilesColumnInItsPlace) {
       for (int panel = 0; panel < 2; ++panel)
         for (int row = 0; row < kRows; row += kRows - 1) {
           const float value =
-              d.section->columns[static_cast<std::size_t>(i)].Value(static_cast<std::size_t>(panel), row);
+              d.section->columns[static_cast<std::size_t>(i)]->Value(static_cast<std::size_t>(panel), row);
           if (!Near(d.Pixel(panel, middle, row), d.Expected(panel, value))) ++wrong;
         }
     }

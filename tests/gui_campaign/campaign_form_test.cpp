@@ -194,7 +194,7 @@ TEST_F(CampaignFormTest, CancelKeepsAndShowsTheColumnsLoadedSoFar) {
   ASSERT_TRUE(gui_test::WaitForCompleteSection(shown));
   EXPECT_EQ(form.Chart()->Section()->columns.size(), 4u);
   EXPECT_EQ(form.Status()->text(), QStringLiteral("4 files (cancelled)"));
-  EXPECT_EQ(form.Chart()->Section()->columns.back().file, files_[3]);
+  EXPECT_EQ(form.Chart()->Section()->columns.back()->file, files_[3]);
 }
 
 }  // namespace
