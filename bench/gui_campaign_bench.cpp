@@ -16,7 +16,6 @@
 #include <QWindow>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -102,14 +101,6 @@ class FullPictureWatch : public QObject {
   }
 };
 
-long PeakMemoryKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
 void BM_CampaignWindowToFullPicture(benchmark::State& state) {
   const int files = static_cast<int>(state.range(0));
   const test_support::TempDir& folder = CampaignFolder(files);
@@ -124,7 +115,7 @@ void BM_CampaignWindowToFullPicture(benchmark::State& state) {
   c.FNameEdit->setText(QString::fromStdString(folder.File("f1.tl")));
   c.NSetsEdit->setValue(50);
   c.NHtsEdit->setValue(18);
-  const long peakBefore = PeakMemoryKiB();
+  const long peakBefore = bench::PeakMemoryKiB();
   StallWatch stalls;
   double longest = 0;
   std::size_t shown = 0;
@@ -168,7 +159,7 @@ void BM_CampaignWindowToFullPicture(benchmark::State& state) {
   state.counters["stallMs"] = longest;
   state.counters["columns"] = static_cast<double>(shown);
   state.counters["pictures"] = shownPictures;
-  state.counters["peakMiB"] = static_cast<double>(PeakMemoryKiB()) / 1024.0;
+  state.counters["peakMiB"] = static_cast<double>(bench::PeakMemoryKiB()) / 1024.0;
   state.counters["beforeMiB"] = static_cast<double>(peakBefore) / 1024.0;
 }
 BENCHMARK(BM_CampaignWindowToFullPicture)
@@ -186,7 +177,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int status = orrimap::bench::RunBenchmarks(argc, argv);
-  std::cout << "peak memory (VmHWM) of this process: " << orrimap::PeakMemoryKiB() / 1024.0 << " MiB"
+  std::cout << "peak memory (VmHWM) of this process: " << orrimap::bench::PeakMemoryKiB() / 1024.0 << " MiB"
             << std::endl;
   return status;
 }

@@ -324,14 +324,6 @@ void BM_RenderPng(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderPng)->Unit(benchmark::kMillisecond);
 
-long PeakMemoryKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
 }  // namespace
 }  // namespace orrimap
 
@@ -339,7 +331,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int status = orrimap::bench::RunBenchmarks(argc, argv);
-  std::cout << "peak memory (VmHWM) of this process: " << orrimap::PeakMemoryKiB() / 1024.0 << " MiB"
+  std::cout << "peak memory (VmHWM) of this process: " << orrimap::bench::PeakMemoryKiB() / 1024.0 << " MiB"
             << std::endl;
   orrimap::ViewerSlot().reset();  // the windows go before the application object
   return status;

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ int RunBenchmarks(int argc, char** argv) {
   benchmark::Shutdown();
   for (const std::string& f : reporter.failed) std::cerr << "benchmark failed: " << f << '\n';
   return reporter.failed.empty() ? 0 : 1;
+}
+
+long PeakMemoryKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
 }
 
 }  // namespace orrimap::bench

@@ -6,4 +6,8 @@ namespace orrimap::bench {
 
 int RunBenchmarks(int argc, char** argv);
 
+// The peak resident memory of this process so far (VmHWM of /proc/self/status) in KiB; -1 where
+// the system does not tell it.
+long PeakMemoryKiB();
+
 }  // namespace orrimap::bench
