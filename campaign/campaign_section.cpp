@@ -49,13 +49,6 @@ void ForEachSignalValue(const CampaignSection& section, std::size_t quantity, Us
 
 }  // namespace
 
-std::vector<float> SignalValues(const CampaignSection& section, std::size_t quantity) {
-  std::vector<float> values;
-  values.reserve(section.columns.size() * static_cast<std::size_t>(section.rows));
-  ForEachSignalValue(section, quantity, [&](float v) { values.push_back(v); });
-  return values;
-}
-
 ValueRange RangeOf(const CampaignSection& section, std::size_t quantity,
                    const std::vector<QuantityRange>& given) {
   const std::string_view name = kMomentColumns[section.selection.quantities[quantity]].name;

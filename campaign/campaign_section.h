@@ -32,10 +32,6 @@ CampaignSection MakeSection(std::vector<SharedColumn> columns, const CampaignSel
 // The same for columns of its own, taken over (no values copied).
 CampaignSection MakeSection(std::vector<CampaignColumn> columns, const CampaignSelection& selection);
 
-// The finite values of quantity `quantity` (a position in selection.quantities) in cells with
-// a signal.
-std::vector<float> SignalValues(const CampaignSection& section, std::size_t quantity);
-
 // The range of quantity `quantity`: the one given for its name in `given` (the last there), or
 // the robust range of its values on its scale.
 ValueRange RangeOf(const CampaignSection& section, std::size_t quantity,

@@ -52,10 +52,6 @@ struct LoadResult {
 LoadResult LoadSpectrumFile(SpectrumDataSet& ds, const LoadRequest& request, UserMessages& messages,
                             LoadView* view = nullptr);
 
-}  // namespace orrimap
-
-namespace orrimap {
-
 // What the load of `path` with `nrec` records would refuse it for without reading its values: it
 // does not exist, it is too large to count, its size is unexpected, or it holds fewer than `nrec`
 // records; the message as the load shows it (data/load_messages.h), or none when the file would
