@@ -27,7 +27,7 @@ std::string SnrShiftWidth(const RecordMoments& m, char decimalSeparator) {
 
 }  // namespace
 
-std::string MomentFlagWords(std::uint8_t flags) {
+std::string MomentFlagWords(MomentFlags flags) {
   std::string words;
   for (const MomentFlagName& f : kMomentFlagNames) {
     if ((flags & f.flag) == 0) continue;

@@ -12,7 +12,7 @@ namespace orrimap {
 
 // The flags set, in bit order, in the words of kMomentFlagNames ("no signal, wraps around");
 // "none" when no flag is set.
-std::string MomentFlagWords(std::uint8_t flags);
+std::string MomentFlagWords(MomentFlags flags);
 
 // "noise 9.713, SNR -0.5271 dB, shift -108 pt, width 1.248 pt, flags: none".
 std::string MomentsLine(const RecordMoments& m, char decimalSeparator = '.');

@@ -53,23 +53,44 @@
 
 namespace orrimap {
 
-class SpectrumDataSet;
-
 // The settings of the computation. Meaningful values: averages >= 1, minWidth >= 1 (a minimum
-// width above 256 makes every region too narrow), pointStep finite and above 0.
+// width above 256 makes every region too narrow), pointStep finite and above 0, clutter 0..127,
+// minNoisePoints 0..256, maxPeaks 1..kMostPeaks. Each cleaning step is on by default; with every
+// step off (PlainMomentOptions) the moments are the single-record definitions above.
 struct MomentOptions {
   int averages = 1;        // p: the number of spectra averaged into each record
   int minWidth = 3;        // a region of fewer points is too narrow
   double pointStep = 1.0;  // the Doppler shift and width are in points times this
+  int clutter = 6;         // the ground-clutter notch's most points each side of x = 0; 0: off
+  bool interference = true;  // interference lines of a data set taken out
+  int minNoisePoints = 32;   // the noise holds at least this many points; 0 or 1: no minimum
+  int maxPeaks = 3;          // peaks found per record; 1: the region around the largest value alone
+  bool continuity = true;    // the echo of each record chosen by continuity with its heights
   bool operator==(const MomentOptions&) const = default;
 };
 
-enum MomentFlag : std::uint8_t {
+// The most peaks a record can be asked for.
+inline constexpr int kMostPeaks = 8;
+
+// Every step off: today's single-peak definitions, record by record (averages, minimum width
+// and point step as given).
+MomentOptions PlainMomentOptions(MomentOptions options = {});
+// Whether `options` leaves every step off.
+bool IsPlain(const MomentOptions& options);
+
+using MomentFlags = std::uint16_t;
+
+enum MomentFlag : MomentFlags {
   kNoSignal = 1,
   kTooNarrow = 2,
   kWrapsAround = 4,
   kNegativeValue = 8,
   kNoiseNotPositive = 16,
+  kClutterRemoved = 32,        // the clutter notch replaced points of this record
+  kInterferenceRemoved = 64,   // an interference line of its data set was taken out of it
+  kNoiseMinimumApplied = 128,  // the noise test failed before the minimum number of noise points
+  kOtherPeaks = 256,           // peaks besides the echo were found
+  kWeakerPeakChosen = 512,     // continuity chose a peak weaker than the strongest
 };
 
 // The flags in bit order with a one-word name each (fit for CF flag_meanings).
@@ -77,49 +98,67 @@ struct MomentFlagName {
   MomentFlag flag;
   std::string_view name;
 };
-inline constexpr std::array<MomentFlagName, 5> kMomentFlagNames{{
+inline constexpr std::array<MomentFlagName, 10> kMomentFlagNames{{
     {kNoSignal, "no_signal"},
     {kTooNarrow, "too_narrow"},
     {kWrapsAround, "wraps_around"},
     {kNegativeValue, "negative_value"},
     {kNoiseNotPositive, "noise_not_positive"},
+    {kClutterRemoved, "clutter_removed"},
+    {kInterferenceRemoved, "interference_removed"},
+    {kNoiseMinimumApplied, "noise_minimum_applied"},
+    {kOtherPeaks, "other_peaks"},
+    {kWeakerPeakChosen, "weaker_peak_chosen"},
 }};
 
-// What one record gives; each field is one column of a table of moments, in this order and
-// under the name in its comment (moments/moment_columns.h reads them so). Points are numbered
-// from 1.
+// What one record gives; each field is one quantity of the moments (moments/moment_quantities.h
+// names them and reads them so). Points are numbered from 1. The peak, region and moments are
+// those of the record's echo (the one peak, with a single peak).
 struct RecordMoments {
-  double noiseLevel = 0;            // noise_level: N
-  double noiseMax = 0;              // noise_max: Nmax
-  double noiseStd = 0;              // noise_std
-  int noisePoints = 0;              // noise_points
-  std::optional<int> peakPoint{};   // peak_point: empty with no signal
-  std::optional<int> leftPoint{};   // left_point: the region's first point
-  std::optional<int> rightPoint{};  // right_point: its last (before the first when it wraps)
-  int signalPoints = 0;             // signal_points: the region's width in points, 0 with no signal
-  double signalPower = 0;           // signal_power: P
-  double snrDb = 0;                 // snr_db
-  double dopplerShift = 0;          // doppler_shift: m1 x point step
-  double spectralWidth = 0;         // spectral_width: w x point step
-  double skewness = 0;              // skewness
-  double kurtosis = 0;              // kurtosis
-  std::uint8_t flags = 0;           // flags: MomentFlag bits
+  double noiseLevel = 0;            // N
+  double noiseMax = 0;              // Nmax
+  double noiseStd = 0;              // the noise points' standard deviation
+  int noisePoints = 0;              // the number of noise points
+  std::optional<int> peakPoint{};   // empty with no signal
+  std::optional<int> leftPoint{};   // the region's first point
+  std::optional<int> rightPoint{};  // its last (before the first when it wraps)
+  int signalPoints = 0;             // the region's width in points, 0 with no signal
+  double signalPower = 0;           // P
+  double snrDb = 0;                 // the SNR in dB
+  double dopplerShift = 0;          // m1 x point step
+  double spectralWidth = 0;         // w x point step
+  double skewness = 0;
+  double kurtosis = 0;
+  MomentFlags flags = 0;            // MomentFlag bits
+  int peakCount = 0;                // the peaks found (0 with no signal or a region too narrow)
+  int echoPeak = -1;                // the echo's place among the record's peaks, from 0; -1: none
+  double unfoldedShift = 0;         // the echo's shift plus whole turns, continuous with height
 };
 
-// The moments of one record. Allocates nothing.
+// One peak of a record: a region above the noise maximum with its own moments, as the fields of
+// the same names of RecordMoments.
+struct PeakMoments {
+  int peakPoint = 0;
+  int leftPoint = 0;
+  int rightPoint = 0;
+  int signalPoints = 0;
+  double signalPower = 0;
+  double snrDb = 0;
+  double dopplerShift = 0;
+  double spectralWidth = 0;
+  double skewness = 0;
+  double kurtosis = 0;
+  bool wrapsAround = false;
+};
+
+// The moments of one record alone, by the single-peak definitions above (the cleaning steps and
+// the peaks of moments/dataset_moments.h need a record's heights). Allocates nothing. Every
+// caller outside this layer goes through ComputeDataSetMoments or ComputeProfileMoments.
 RecordMoments ComputeRecordMoments(const SpectrumRecord& values, const MomentOptions& options);
 
 // The same, step by step as defined above (std::sort, every sum taken afresh): the reference
 // the fast form is held to. Both add and multiply the same numbers in the same order, with
 // contraction into fused multiply-adds off, so every field agrees bit for bit (NaN with NaN).
 RecordMoments RecordMomentsReference(const SpectrumRecord& values, const MomentOptions& options);
-
-// The moments of records 1..NRec of a loaded data set, record r into out[r - 1]. Writes
-// nothing when nothing is loaded; throws std::invalid_argument when `out` holds fewer than
-// NRec entries. Allocates nothing.
-void ComputeDataSetMoments(const SpectrumDataSet& ds, const MomentOptions& options,
-                           std::span<RecordMoments> out);
-// The same into a vector of NRec entries; empty when nothing is loaded.
-std::vector<RecordMoments> ComputeDataSetMoments(const SpectrumDataSet& ds, const MomentOptions& options);
 
 }  // namespace orrimap
