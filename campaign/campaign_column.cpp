@@ -5,7 +5,8 @@
 #include <stdexcept>
 
 #include "data/spectrum_dataset.h"
-#include "moments/moment_columns.h"
+#include "moments/dataset_moments.h"
+#include "moments/moment_quantities.h"
 
 namespace orrimap {
 
@@ -37,9 +38,9 @@ int RecordOfRow(const CampaignRows& rows, int row, int nhts) {
 
 std::size_t MomentColumnIndex(std::string_view name) {
   std::string known;
-  for (std::size_t i = 0; i < kMomentColumns.size(); ++i) {
-    if (kMomentColumns[i].name == name) return i;
-    known += (i ? ", " : "") + std::string(kMomentColumns[i].name);
+  for (std::size_t i = 0; i < kMomentQuantities.size(); ++i) {
+    if (kMomentQuantities[i].name == name) return i;
+    known += (i ? ", " : "") + std::string(kMomentQuantities[i].name);
   }
   throw std::invalid_argument("'" + std::string(name) + "' is no quantity of the moments (" + known + ")");
 }
@@ -61,12 +62,15 @@ CampaignColumn ColumnOf(const SpectrumDataSet& ds, const CampaignSelection& sele
   const auto rows = static_cast<std::size_t>(column.rows);
   column.values.assign(selection.quantities.size() * rows, std::numeric_limits<float>::quiet_NaN());
   column.noSignal.assign(rows, 0);
+  // The rows' records: every profile, or the one profile of the rows' data set.
+  const int first = selection.rows.set == 0 ? 0 : (selection.rows.set - 1) * ds.NHts;
+  const DataSetMoments moments =
+      ComputeRecordsMoments(std::span(ds.Records() + first, rows), ds.NHts, selection.moments);
   for (int row = 0; row < column.rows; ++row) {
-    const int record = RecordOfRow(selection.rows, row, ds.NHts);
-    const RecordMoments m = ComputeRecordMoments(ds.Records()[record - 1], selection.moments);
+    const RecordMoments& m = moments.records[static_cast<std::size_t>(row)];
     column.noSignal[static_cast<std::size_t>(row)] = (m.flags & (kNoSignal | kTooNarrow)) != 0;
     for (std::size_t q = 0; q < selection.quantities.size(); ++q) {
-      if (const std::optional<double> v = kMomentColumns[selection.quantities[q]].value(m))
+      if (const std::optional<double> v = kMomentQuantities[selection.quantities[q]].value(m))
         column.values[q * rows + static_cast<std::size_t>(row)] = static_cast<float>(*v);
     }
   }

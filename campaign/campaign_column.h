@@ -30,16 +30,16 @@ void CheckRows(const CampaignRows& rows, int nsets);
 int RowCount(const CampaignRows& rows, int nsets, int nhts);
 int RecordOfRow(const CampaignRows& rows, int row, int nhts);
 
-// The position of a quantity among kMomentColumns, by its name ("snr_db"); throws
+// The position of a quantity among kMomentQuantities, by its name ("snr"); throws
 // std::invalid_argument naming the known ones for any other.
 std::size_t MomentColumnIndex(std::string_view name);
-// A comma-separated list of names ("snr_db,doppler_shift"), each as MomentColumnIndex reads it,
+// A comma-separated list of names ("snr,doppler_shift"), each as MomentColumnIndex reads it,
 // in their order.
 std::vector<std::size_t> ParseQuantities(std::string_view text);
 
 // What a section is made of, the same for every file of it.
 struct CampaignSelection {
-  std::vector<std::size_t> quantities;  // positions among kMomentColumns
+  std::vector<std::size_t> quantities;  // positions among kMomentQuantities
   CampaignRows rows;
   MomentOptions moments;
 };

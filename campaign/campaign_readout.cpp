@@ -6,7 +6,7 @@
 #include "base/file_names.h"
 #include "campaign/time_axis.h"
 #include "data/spectrum_record.h"
-#include "moments/moment_columns.h"
+#include "moments/moment_quantities.h"
 
 namespace orrimap {
 
@@ -25,7 +25,7 @@ std::string CellReadout(const CampaignSection& section, int column, int row, std
                                        : UtcText(c.time) + " UTC";
   text += "  record " + std::to_string(record) + " (set " + std::to_string(SetOfRecord(record, nhts)) +
           ", height " + std::to_string((record - 1) % nhts + 1) + ")  ";
-  text += kMomentColumns[section.selection.quantities.at(quantity)].name;
+  text += kMomentQuantities[section.selection.quantities.at(quantity)].name;
   text += ' ';
   const float value = c.Value(quantity, row);
   if (c.noSignal.at(static_cast<std::size_t>(row))) {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "base/file_names.h"
-#include "moments/moment_columns.h"
+#include "moments/moment_quantities.h"
 
 namespace orrimap {
 
@@ -51,7 +51,7 @@ void ForEachSignalValue(const CampaignSection& section, std::size_t quantity, Us
 
 ValueRange RangeOf(const CampaignSection& section, std::size_t quantity,
                    const std::vector<QuantityRange>& given) {
-  const std::string_view name = kMomentColumns[section.selection.quantities[quantity]].name;
+  const std::string_view name = kMomentQuantities[section.selection.quantities[quantity]].name;
   for (auto it = given.rbegin(); it != given.rend(); ++it)
     if (it->name == name) return it->range;
   // Counted first, then ranked from the few values at either end: no copy of the day's cells.

@@ -48,7 +48,8 @@ double ParseNumber(const std::string& text, std::string_view whole) {
 }  // namespace
 
 ScaleKind ScaleKindOf(std::string_view name) {
-  return name == "doppler_shift" || name == "skewness" ? ScaleKind::kDiverging : ScaleKind::kSequential;
+  const MomentQuantity* quantity = FindMomentQuantity(name);
+  return quantity ? quantity->scale : ScaleKind::kSequential;
 }
 
 std::span<const Rgb> ScaleStops(ScaleKind kind) {
@@ -174,7 +175,7 @@ QuantityRange ParseQuantityRange(std::string_view text) {
   const std::size_t first = text.find(':');
   const std::size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
   if (second == std::string_view::npos)
-    throw std::invalid_argument("'" + std::string(text) + "' is not Q:LO:HI, e.g. snr_db:-10:30");
+    throw std::invalid_argument("'" + std::string(text) + "' is not Q:LO:HI, e.g. snr:-10:30");
   QuantityRange out;
   out.name = std::string(text.substr(0, first));
   MomentColumnIndex(out.name);  // throws for an unknown name
@@ -187,7 +188,7 @@ QuantityRange ParseQuantityRange(std::string_view text) {
 
 std::string QuantityCaption(std::string_view name, std::string_view shiftUnit) {
   const std::string unit = shiftUnit == "1" ? "points" : std::string(shiftUnit);
-  if (name == "snr_db") return "SNR (dB)";
+  if (name == "snr") return "SNR (dB)";
   if (name == "doppler_shift") return "Doppler shift (" + unit + ")";
   if (name == "spectral_width") return "spectral width (" + unit + ")";
   std::string caption(name);

@@ -13,16 +13,17 @@
 #include <string_view>
 #include <vector>
 
-namespace orrimap {
+#include "moments/moment_quantities.h"
 
-enum class ScaleKind { kSequential, kDiverging };
+namespace orrimap {
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;
   bool operator==(const Rgb&) const = default;
 };
 
-// The scale of the quantity named `name` (a column of kMomentColumns).
+// The scale of the quantity named `name`, as the table of the quantities gives it (sequential
+// for a name it does not hold).
 ScaleKind ScaleKindOf(std::string_view name);
 // The scale's colours from its low end to its high end, evenly spaced, to be blended between.
 std::span<const Rgb> ScaleStops(ScaleKind kind);

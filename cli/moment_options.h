@@ -9,7 +9,7 @@
 namespace orrimap::cli {
 
 struct MomentSettings {
-  MomentOptions options;  // averages, minimum width, point step
+  MomentOptions options = PlainMomentOptions();  // averages, minimum width, point step
   std::string pointUnit;  // the unit of one point step ("m s-1"); empty: shift and width in points
   // The unit the Doppler shift and the width are in: pointUnit, or "1" (points) when none.
   std::string ShiftUnit() const { return pointUnit.empty() ? "1" : pointUnit; }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/json_file_name.h"
-#include "moments/moment_columns.h"
+#include "moments/moment_quantities.h"
 
 namespace orrimap::cli {
 namespace {
@@ -99,13 +99,13 @@ std::string CsvField(std::string_view text) {
   return field;
 }
 
-std::string MomentCsvHeader(bool withTime) {
+std::string MomentCsvHeader(std::span<const MomentQuantity* const> quantities, bool withTime) {
   std::string line;
   for (const std::string_view name : kRecordColumns) {
     line.append(name).append(",");
     if (withTime && name == kRecordColumns.front()) line.append(kTimeColumn).append(",");
   }
-  for (const MomentColumn& column : kMomentColumns) line.append(column.name).append(",");
+  for (const MomentQuantity* column : quantities) line.append(column->name).append(",");
   line.back() = '\n';
   return line;
 }
@@ -124,9 +124,9 @@ void AppendMomentCsvRows(const FileMoments& moments, std::string& out) {
     AppendInteger(out, place.set);
     out += ',';
     AppendInteger(out, place.height);
-    for (const MomentColumn& column : kMomentColumns) {
+    for (const MomentQuantity* column : moments.quantities) {
       out += ',';
-      AppendCell(out, column.value(moments.records[i]));
+      AppendCell(out, column->value(moments.records[i]));
     }
     out += '\n';
   }
@@ -149,16 +149,16 @@ void AppendMomentJsonRows(const FileMoments& moments, std::string& out) {
     AppendInteger(out, place.set);
     out += ",\"height\":";
     AppendInteger(out, place.height);
-    for (const MomentColumn& column : kMomentColumns) {
-      out.append(",\"").append(column.name).append("\":");
-      AppendJsonValue(out, column.value(moments.records[i]));
+    for (const MomentQuantity* column : moments.quantities) {
+      out.append(",\"").append(column->name).append("\":");
+      AppendJsonValue(out, column->value(moments.records[i]));
     }
     out += "}\n";
   }
 }
 
 void AppendMomentTable(const FileMoments& moments, std::string_view shiftUnit, std::string& out) {
-  const std::size_t columns = kRecordColumns.size() + (moments.time ? 1 : 0) + kMomentColumns.size();
+  const std::size_t columns = kRecordColumns.size() + (moments.time ? 1 : 0) + moments.quantities.size();
   // Every cell's text first: the widths come from them.
   std::vector<std::string> cells;
   cells.reserve((moments.records.size() + 1) * columns);
@@ -168,7 +168,7 @@ void AppendMomentTable(const FileMoments& moments, std::string_view shiftUnit, s
   };
   addFileCells(kRecordColumns.front(), kTimeColumn);
   for (const std::string_view name : std::span(kRecordColumns).subspan(1)) cells.emplace_back(name);
-  for (const MomentColumn& column : kMomentColumns) cells.push_back(TableName(column.name, shiftUnit));
+  for (const MomentQuantity* column : moments.quantities) cells.push_back(TableName(column->name, shiftUnit));
   for (std::size_t i = 0; i < moments.records.size(); ++i) {
     const RecordPlace place = PlaceOf(i, moments.nhts);
     addFileCells(moments.file, moments.time ? std::string_view(moments.time->text) : std::string_view());
@@ -176,9 +176,9 @@ void AppendMomentTable(const FileMoments& moments, std::string_view shiftUnit, s
       cells.emplace_back();
       AppendInteger(cells.back(), number);
     }
-    for (const MomentColumn& column : kMomentColumns) {
+    for (const MomentQuantity* column : moments.quantities) {
       cells.emplace_back();
-      AppendCell(cells.back(), column.value(moments.records[i]));
+      AppendCell(cells.back(), column->value(moments.records[i]));
     }
   }
   std::vector<std::size_t> widths(columns, 0);

@@ -1,6 +1,6 @@
 #pragma once
 // The rows of orrimap-cli moments: one per record, its file, record, data set and height, then
-// the columns of moments/moment_columns.h, as an aligned table for a person, as CSV or as JSON
+// the columns of moments/moment_quantities.h, as an aligned table for a person, as CSV or as JSON
 // Lines. Numbers are written as C's "%.9g" writes them, whatever the locale; a quantity that is
 // not defined is empty in the table and in CSV, null in JSON.
 #include <array>
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "moments/moment_quantities.h"
 #include "moments/spectral_moments.h"
 
 namespace orrimap::cli {
@@ -29,15 +30,16 @@ struct TimeCell {
 
 // The moments of one file's records.
 struct FileMoments {
-  std::string_view file;                   // its full name, as the load gives it
-  int nhts = 1;                            // heights per data set: the set and height of a record
-  std::span<const RecordMoments> records;  // record r at r - 1
-  const TimeCell* time = nullptr;          // the column `time` after `file`; none without it
+  std::string_view file;                              // its full name, as the load gives it
+  int nhts = 1;                                       // heights per data set: the set and height of a record
+  std::span<const RecordMoments> records;             // record r at r - 1
+  std::span<const MomentQuantity* const> quantities;  // the columns of the moments, in order
+  const TimeCell* time = nullptr;                     // the column `time` after `file`; none without it
 };
 
 // The CSV header line: every column's name, comma-separated, ending in "\n"; with `withTime`,
 // `time` after `file`.
-std::string MomentCsvHeader(bool withTime = false);
+std::string MomentCsvHeader(std::span<const MomentQuantity* const> quantities, bool withTime = false);
 
 // One line per record, ending in "\n", appended to `out`. The file name is quoted as RFC 4180
 // has it where it holds a comma, a double quote, a CR or an LF.

@@ -21,7 +21,8 @@
 #include "cli/print_file.h"
 #include "cli/time_option.h"
 #include "data/spectrum_dataset.h"
-#include "moments/spectral_moments.h"
+#include "moments/dataset_moments.h"
+#include "moments/moment_quantities.h"
 
 namespace orrimap::cli {
 namespace {
@@ -54,10 +55,11 @@ int RunMoments(const std::string& file, const MomentsCommandOptions& o, std::ost
   StderrMessages messages;
   if (!LoadForCommand(file, o.dims, ds, messages)) return kExitFailure;
   if (timeless) std::rethrow_exception(timed->failure);
-  const std::vector<RecordMoments> records = ComputeDataSetMoments(ds, o.settings.options);
+  const DataSetMoments computed = ComputeDataSetMoments(ds, o.settings.options);
+  const std::vector<const MomentQuantity*> quantities = GivenQuantities(o.settings.options);
   std::optional<TimeCell> time;
   if (timed) time = TimeCell{TimeCellText(*timed->time, o.time.source), o.time.source == TimeSource::kOrder};
-  const FileMoments moments{ds.FileName, ds.NHts, records, time ? &*time : nullptr};
+  const FileMoments moments{ds.FileName, ds.NHts, computed.records, quantities, time ? &*time : nullptr};
   std::string text;
   switch (FormatOf(o.format)) {
     case MomentFormat::Text:
@@ -84,7 +86,9 @@ int RunMomentsOnFiles(const MomentsCommandOptions& o) {
   // goes first, before any file's rows.
   command.filesKnown = [&](const std::vector<std::string>& files) {
     if (o.out != "-") file.Open(o.out, files, WhenExistsFor(o.force));
-    if (format == MomentFormat::Csv) (command.print ? *command.print : std::cout) << MomentCsvHeader(o.timed);
+    if (format == MomentFormat::Csv)
+      (command.print ? *command.print : std::cout)
+          << MomentCsvHeader(GivenQuantities(o.settings.options), o.timed);
   };
   // With --time: every file's time first (a look at its modification time or its name), then the
   // files in time order through the same ordered run.
@@ -136,8 +140,8 @@ void AddMomentsCommand(CLI::App& app, int& status) {
       "Load spectrum files as the viewer's Load/Disp does and print the spectral moments of every\n"
       "record, one row each: file, record, set, height, then noise_level, noise_max, noise_std,\n"
       "noise_points (Hildebrand & Sekhon), peak_point, left_point, right_point, signal_points (the\n"
-      "signal region around the peak above the noise maximum), signal_power, snr_db, doppler_shift,\n"
-      "spectral_width, skewness, kurtosis (over that region) and flags (1 no signal, 2 region too\n"
+      "signal region around the peak above the noise maximum), signal_power, snr, doppler_shift,\n"
+      "spectral_width, skewness, kurtosis (over that region) and moment_flags (1 no signal, 2 region too\n"
       "narrow, 4 region wraps across the ends, 8 negative value, 16 noise level not above 0).\n"
       "Numbers as %.9g; a quantity that is not defined is empty (null in JSON). With --time the\n"
       "files come in time order and a column time follows file: the file's time in UTC as ISO 8601\n"

@@ -23,7 +23,7 @@ struct TimeHeightOptions {
   Dimensions dims;
   MomentSettings moments;
   TimeRule time;
-  std::string quantity = "snr_db,doppler_shift,spectral_width";
+  std::string quantity = "snr,doppler_shift,spectral_width";
   std::string rows = "records";
   std::vector<std::string> ranges;
   HeightOptions heights;

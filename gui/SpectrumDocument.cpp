@@ -84,15 +84,16 @@ void SpectrumDocument::SetMomentOptions(const MomentOptions& options) {
   momentsStale_ = true;
 }
 
-std::span<const RecordMoments> SpectrumDocument::Moments() const {
+const DataSetMoments& SpectrumDocument::AllMoments() const {
   if (momentsStale_) {
-    // The vector keeps its room from load to load: a load of as many records allocates nothing.
-    moments_.resize(ds_.IsLoaded() ? static_cast<std::size_t>(ds_.NRec) : 0);
-    if (!moments_.empty()) ComputeDataSetMoments(ds_, momentOptions_, moments_);
+    // The vectors keep their room from load to load: a load of as many records allocates nothing.
+    ComputeDataSetMoments(ds_, momentOptions_, moments_, KeepCleaned::kYes);
     momentsStale_ = false;
   }
   return moments_;
 }
+
+std::span<const RecordMoments> SpectrumDocument::Moments() const { return AllMoments().records; }
 
 const RecordMoments* SpectrumDocument::MomentsOf(int record) const {
   const std::span<const RecordMoments> all = Moments();

@@ -10,6 +10,7 @@
 #include "data/display_options.h"
 #include "data/spectrum_dataset.h"
 #include "data/spectrum_reader.h"
+#include "moments/dataset_moments.h"
 #include "moments/spectral_moments.h"
 
 namespace orrimap {
@@ -54,6 +55,9 @@ class SpectrumDocument : public QObject {
   // loaded. Computed when first asked for after a load (or a change of the moment options),
   // then kept: the windows read them for every paint.
   std::span<const RecordMoments> Moments() const;
+  // The same with every record's peaks and its cleaned values (what the noise and the moments
+  // saw), computed with them.
+  const DataSetMoments& AllMoments() const;
   // Record r's moments; none while nothing is loaded or outside 1..NRec.
   const RecordMoments* MomentsOf(int record) const;
   // How the moments are computed: the defaults (one spectrum averaged, a region of 3 points at
@@ -78,7 +82,7 @@ class SpectrumDocument : public QObject {
   int curRec_ = 0;
   DisplayOptions options_;
   MomentOptions momentOptions_;
-  mutable std::vector<RecordMoments> moments_;
+  mutable DataSetMoments moments_;
   mutable bool momentsStale_ = true;
 };
 

@@ -16,8 +16,8 @@ using schema::Variable;
 
 nc_type NetcdfType(ValueType type) {
   switch (type) {
-    case ValueType::kUInt8:
-      return NC_UBYTE;
+    case ValueType::kUInt16:
+      return NC_USHORT;
     case ValueType::kInt32:
       return NC_INT;
     case ValueType::kFloat32:
@@ -30,8 +30,8 @@ nc_type NetcdfType(ValueType type) {
   throw std::logic_error("a value type without a NetCDF type");
 }
 
-int PutNumbers(int nc, int var, const char* name, const std::vector<std::uint8_t>& v) {
-  return nc_put_att_uchar(nc, var, name, NC_UBYTE, v.size(), v.data());
+int PutNumbers(int nc, int var, const char* name, const std::vector<std::uint16_t>& v) {
+  return nc_put_att_ushort(nc, var, name, NC_USHORT, v.size(), v.data());
 }
 int PutNumbers(int nc, int var, const char* name, const std::vector<std::int32_t>& v) {
   return nc_put_att_int(nc, var, name, NC_INT, v.size(), v.data());
@@ -148,8 +148,8 @@ void NetcdfWriter::Write(int var, const Numbers& values, const std::vector<std::
   const int status = std::visit(
       [&](const auto& v) {
         using T = typename std::decay_t<decltype(v)>::value_type;
-        if constexpr (std::is_same_v<T, std::uint8_t>) {
-          return nc_put_vara_uchar(ncid_, var, from, n, v.data());
+        if constexpr (std::is_same_v<T, std::uint16_t>) {
+          return nc_put_vara_ushort(ncid_, var, from, n, v.data());
         } else if constexpr (std::is_same_v<T, std::int32_t>) {
           return nc_put_vara_int(ncid_, var, from, n, v.data());
         } else if constexpr (std::is_same_v<T, float>) {

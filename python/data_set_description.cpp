@@ -95,8 +95,8 @@ py::dict Attributes(const std::vector<schema::Attribute>& attributes) {
 
 const char* TypeName(schema::ValueType type) {
   switch (type) {
-    case schema::ValueType::kUInt8:
-      return "uint8";
+    case schema::ValueType::kUInt16:
+      return "uint16";
     case schema::ValueType::kInt32:
       return "int32";
     case schema::ValueType::kFloat32:

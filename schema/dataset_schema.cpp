@@ -42,8 +42,8 @@ Numbers SpectrumValues(const DataSetContent& content) {
 }  // namespace
 
 // ValueType names the alternatives of Numbers in their order.
-static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kUInt8), Numbers>,
-                             std::vector<std::uint8_t>>);
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kUInt16), Numbers>,
+                             std::vector<std::uint16_t>>);
 static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kInt32), Numbers>,
                              std::vector<std::int32_t>>);
 static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kFloat32), Numbers>,

@@ -10,11 +10,11 @@
 //   physical_height(height)   double, when the heights' start and step are given: an auxiliary
 //                coordinate, named in the `coordinates` of every variable on (set, height)
 //   spectrum(set, height, point)   float: the loaded values bit for bit (unless left out)
-//   the moments of each record on (set, height):
-//     noise_level, noise_max, snr (dB), doppler_shift, spectral_width (in the point unit),
-//     signal_power, skewness, kurtosis   double, NaN where not defined (_FillValue NaN)
-//     peak_point, left_point, right_point   int, kNoPoint where there is no signal (_FillValue)
-//     moment_flags   unsigned byte, with flag_masks and flag_meanings
+//   the moments of each record on (set, height), one variable per quantity of the table of the
+//     moments (moments/moment_quantities.h) given under the settings, under its name, long name
+//     and unit: doubles NaN where not defined (_FillValue NaN); points int, kNoPoint where there
+//     is no signal (_FillValue); counts int; moment_flags unsigned short, with flag_masks and
+//     flag_meanings
 // Global attributes: Conventions, title, history, source, source_file, NSETS, NHTS, minimum,
 // maximum, second_lowest (only when the data set has a second-lowest value), and the settings
 // of the moments: averages, min_width, point_step.
@@ -32,7 +32,8 @@
 #include <variant>
 #include <vector>
 
-#include "moments/spectral_moments.h"
+#include "moments/dataset_moments.h"
+#include "moments/moment_quantities.h"
 #include "schema/provenance.h"
 
 namespace orrimap {
@@ -43,17 +44,17 @@ namespace schema {
 
 // The types of values; each is the alternative of Numbers of the same position. kString: a text
 // of any length per value (a campaign's file names).
-enum class ValueType : std::uint8_t { kUInt8, kInt32, kFloat32, kFloat64, kString };
+enum class ValueType : std::uint8_t { kUInt16, kInt32, kFloat32, kFloat64, kString };
 
 // Numbers of one type: an attribute's value (one number is a vector of one), or a variable's
 // values in C order over its dimensions (the last varies fastest). Texts only as a variable's
 // values.
-using Numbers = std::variant<std::vector<std::uint8_t>, std::vector<std::int32_t>, std::vector<float>,
+using Numbers = std::variant<std::vector<std::uint16_t>, std::vector<std::int32_t>, std::vector<float>,
                              std::vector<double>, std::vector<std::string>>;
 ValueType TypeOf(const Numbers& numbers);
 
 // The fill value of the point variables: no point (there is no signal).
-inline constexpr std::int32_t kNoPoint = -2147483647;
+inline constexpr std::int32_t kNoPoint = kNoPointFill;
 
 struct Attribute {
   std::string name;
@@ -73,8 +74,8 @@ struct DataSetContent {
   // Throws std::invalid_argument when `ds` holds no loaded data; `ds` must outlive this.
   DataSetContent(const SpectrumDataSet& ds, const MomentOptions& options, double time = 0);
   const SpectrumDataSet& dataSet;
-  std::vector<RecordMoments> moments;  // record r at r - 1
-  double time = 0;                     // the file's time on a campaign's time axis
+  DataSetMoments moments;
+  double time = 0;  // the file's time on a campaign's time axis
 };
 
 struct Variable {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "moments/dataset_moments.h"
+#include "moments/moment_quantities.h"
 #include "schema/schema_attributes.h"
 
 namespace orrimap::schema {
@@ -11,86 +13,102 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A moment of every record, NaN where it is not defined.
-template <double RecordMoments::*Field>
-Numbers MomentValues(const DataSetContent& content) {
-  std::vector<double> values;
-  values.reserve(content.moments.size());
-  for (const RecordMoments& m : content.moments) values.push_back(m.*Field);
-  return values;
-}
-
-// A point of every record, kNoPoint where there is no signal.
-template <std::optional<int> RecordMoments::*Field>
-Numbers PointValues(const DataSetContent& content) {
-  std::vector<std::int32_t> values;
-  values.reserve(content.moments.size());
-  for (const RecordMoments& m : content.moments) values.push_back((m.*Field).value_or(kNoPoint));
-  return values;
-}
-
-Numbers FlagValues(const DataSetContent& content) {
-  std::vector<std::uint8_t> values;
-  values.reserve(content.moments.size());
-  for (const RecordMoments& m : content.moments) values.push_back(m.flags);
-  return values;
-}
-
-// A double on (set, height) that is NaN where not defined; `units` empty: none stated (the noise
-// and the power are in the spectrum's unit, which the file does not know).
-Variable Moment(const char* name, const char* longName, const std::string& units,
-                Numbers (*values)(const DataSetContent&)) {
-  Variable v{name, ValueType::kFloat64, {"set", "height"}, {TextAttribute("long_name", longName)}, values};
-  if (!units.empty()) v.attributes.push_back(TextAttribute("units", units));
-  v.attributes.push_back(DoubleAttribute("_FillValue", kNaN));
-  return v;
-}
-
-Variable Point(const char* name, const char* longName, Numbers (*values)(const DataSetContent&)) {
-  return {name,
-          ValueType::kInt32,
-          {"set", "height"},
-          {TextAttribute("long_name", longName), IntAttribute("_FillValue", kNoPoint)},
-          values};
+// The quantity's value of every record, as its type stores it: NaN or kNoPoint where it is not
+// defined.
+Numbers QuantityValues(const MomentQuantity& quantity, const DataSetContent& content) {
+  const std::vector<RecordMoments>& records = content.moments.records;
+  switch (quantity.type) {
+    case QuantityType::kDouble: {
+      std::vector<double> values;
+      values.reserve(records.size());
+      for (const RecordMoments& m : records) values.push_back(quantity.value(m).value_or(kNaN));
+      return values;
+    }
+    case QuantityType::kPoint:
+    case QuantityType::kCount: {
+      std::vector<std::int32_t> values;
+      values.reserve(records.size());
+      for (const RecordMoments& m : records) {
+        const std::optional<double> v = quantity.value(m);
+        values.push_back(v ? static_cast<std::int32_t>(*v) : kNoPoint);
+      }
+      return values;
+    }
+    case QuantityType::kFlags: {
+      std::vector<std::uint16_t> values;
+      values.reserve(records.size());
+      for (const RecordMoments& m : records) values.push_back(m.flags);
+      return values;
+    }
+  }
+  return {};
 }
 
 // CF flags: each bit with its mask and its one-word meaning.
-Variable Flags() {
-  std::vector<std::uint8_t> masks;
+void AddFlagAttributes(Variable& v) {
+  std::vector<std::uint16_t> masks;
   std::string meanings;
   for (const MomentFlagName& f : kMomentFlagNames) {
     masks.push_back(f.flag);
     if (!meanings.empty()) meanings += ' ';
     meanings += f.name;
   }
-  return {"moment_flags",
-          ValueType::kUInt8,
-          {"set", "height"},
-          {TextAttribute("long_name", "moment flags"),
-           {"flag_masks", Numbers(std::move(masks))},
-           TextAttribute("flag_meanings", meanings)},
-          FlagValues};
+  v.attributes.push_back({"flag_masks", Numbers(std::move(masks))});
+  v.attributes.push_back(TextAttribute("flag_meanings", meanings));
+}
+
+ValueType TypeOf(QuantityType type) {
+  switch (type) {
+    case QuantityType::kDouble:
+      return ValueType::kFloat64;
+    case QuantityType::kPoint:
+    case QuantityType::kCount:
+      return ValueType::kInt32;
+    case QuantityType::kFlags:
+      return ValueType::kUInt16;
+  }
+  return ValueType::kFloat64;
+}
+
+// The units attribute: none for a quantity in the spectrum's unit (the file does not know it),
+// for a point, a count or the flags.
+std::string UnitsOf(const MomentQuantity& quantity, const SchemaSettings& settings) {
+  if (quantity.type != QuantityType::kDouble) return {};
+  switch (quantity.unit) {
+    case QuantityUnit::kSpectrum:
+      return {};
+    case QuantityUnit::kOne:
+      return "1";
+    case QuantityUnit::kDecibel:
+      return "dB";
+    case QuantityUnit::kPointStep:
+      return settings.shiftUnit;
+  }
+  return {};
+}
+
+Variable VariableOf(const MomentQuantity& quantity, const SchemaSettings& settings) {
+  const MomentQuantity* q = &quantity;
+  Variable v{std::string(quantity.name),
+             TypeOf(quantity.type),
+             {"set", "height"},
+             {TextAttribute("long_name", std::string(quantity.longName))},
+             [q](const DataSetContent& content) { return QuantityValues(*q, content); }};
+  if (const std::string units = UnitsOf(quantity, settings); !units.empty())
+    v.attributes.push_back(TextAttribute("units", units));
+  if (quantity.type == QuantityType::kDouble) v.attributes.push_back(DoubleAttribute("_FillValue", kNaN));
+  if (quantity.type == QuantityType::kPoint) v.attributes.push_back(IntAttribute("_FillValue", kNoPoint));
+  if (quantity.type == QuantityType::kFlags) AddFlagAttributes(v);
+  return v;
 }
 
 }  // namespace
 
 std::vector<Variable> MomentVariables(const SchemaSettings& settings) {
-  const std::string& shift = settings.shiftUnit;
-  return {
-      Moment("noise_level", "noise level", "", MomentValues<&RecordMoments::noiseLevel>),
-      Moment("noise_max", "noise maximum", "", MomentValues<&RecordMoments::noiseMax>),
-      Moment("snr", "signal-to-noise ratio", "dB", MomentValues<&RecordMoments::snrDb>),
-      Moment("doppler_shift", "Doppler shift", shift, MomentValues<&RecordMoments::dopplerShift>),
-      Moment("spectral_width", "spectral width", shift, MomentValues<&RecordMoments::spectralWidth>),
-      Moment("signal_power", "signal power", "", MomentValues<&RecordMoments::signalPower>),
-      Moment("skewness", "skewness", "1", MomentValues<&RecordMoments::skewness>),
-      Moment("kurtosis", "kurtosis", "1", MomentValues<&RecordMoments::kurtosis>),
-      Point("peak_point", "point of the peak", PointValues<&RecordMoments::peakPoint>),
-      Point("left_point", "first point of the signal region", PointValues<&RecordMoments::leftPoint>),
-      Point("right_point", "last point of the signal region (before the first when it wraps)",
-            PointValues<&RecordMoments::rightPoint>),
-      Flags(),
-  };
+  std::vector<Variable> variables;
+  for (const MomentQuantity* quantity : GivenQuantities(settings.moments))
+    variables.push_back(VariableOf(*quantity, settings));
+  return variables;
 }
 
 }  // namespace orrimap::schema

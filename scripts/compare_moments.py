@@ -20,7 +20,7 @@ np.seterr(all="ignore")
 NSETS, NHTS, POINTS = 50, 18, 256
 RECORDS = NSETS * NHTS
 COLUMNS = ["file", "record", "set", "height", "noise_level", "noise_max", "noise_std", "noise_points",
-           "peak_point", "left_point", "right_point", "signal_points", "signal_power", "snr_db",
+           "peak_point", "left_point", "right_point", "signal_points", "signal_power", "snr",
            "doppler_shift", "spectral_width", "skewness", "kurtosis", "flags"]
 # Agreement asked of every number: 1e-6 of the larger magnitude, or 1e-9 absolute for values
 # near zero (a shift or a skewness of almost 0, where sums in another order differ in the last

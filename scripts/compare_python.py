@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from compare_moments import moments as numpy_moments  # noqa: E402
 
 NSETS, NHTS, POINTS = 50, 18, 256
-SNR_DB = 9  # the column of snr_db among the 15 moments
+SNR_DB = 9  # the column of snr among the 15 moments
 HEADER = 128
 
 

@@ -399,7 +399,7 @@ void TMainForm::CampaignBtnClick() {
   CampaignLoad load;
   load.nsets = c_.NSetsEdit->value();
   load.nhts = c_.NHtsEdit->value();
-  load.selection.quantities = ParseQuantities("snr_db,doppler_shift,spectral_width");
+  load.selection.quantities = ParseQuantities("snr,doppler_shift,spectral_width");
   // A file of the same folder under the same filter belongs to the campaign.
   auto belongs = [place = FullPath(folder.empty() ? "." : folder), filter](const std::string& file) {
     const std::string in(FolderOf(file));

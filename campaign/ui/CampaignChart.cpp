@@ -10,7 +10,7 @@
 #include "campaign/colour_scale.h"
 #include "campaign/time_axis.h"
 #include "gui/chart_style.h"
-#include "moments/moment_columns.h"
+#include "moments/moment_quantities.h"
 
 namespace orrimap {
 namespace {
@@ -81,7 +81,7 @@ void CampaignChart::BuildPanels() {
 
   const std::size_t count = s.selection.quantities.size();
   for (std::size_t q = 0; q < count; ++q) {
-    const std::string_view name = kMomentColumns[s.selection.quantities[q]].name;
+    const std::string_view name = kMomentQuantities[s.selection.quantities[q]].name;
     Panel panel;
     panel.quantity = q;
     panel.rect = new QCPAxisRect(this);

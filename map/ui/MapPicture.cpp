@@ -36,7 +36,8 @@ MapPictureChart::MapPictureChart(const SpectrumDataSet& ds, const MapPictureOpti
     : MapPictureChart(ds.NSets, ds.NHts, options) {
   SetCellColors(*chart_.Map(), ds, palette_, options.display);
   if (options.display.moments)
-    SetMomentMarks(*chart_.Map(), ComputeDataSetMoments(ds, options.moments), options.moments.pointStep);
+    SetMomentMarks(*chart_.Map(), ComputeDataSetMoments(ds, options.moments).records,
+                   options.moments.pointStep);
 }
 
 MapPictureFrame::MapPictureFrame(int nsets, int nhts, const MapPictureOptions& options)
@@ -140,8 +141,9 @@ class MapPictureFrame::Lines {
 std::vector<MarkSpan> MapPictureFrame::MarksOf(const SpectrumDataSet& ds,
                                                const DisplayOptions& display) const {
   if (!display.moments) return {};
-  return LayOutMarks(MarksOfRecords(ComputeDataSetMoments(ds, options_.moments), options_.moments.pointStep),
-                     marks_);
+  return LayOutMarks(
+      MarksOfRecords(ComputeDataSetMoments(ds, options_.moments).records, options_.moments.pointStep),
+      marks_);
 }
 
 QImage MapPictureFrame::Draw(const SpectrumDataSet& ds, const DisplayOptions& display) const {

@@ -13,6 +13,7 @@
 #include "map/moment_marks.h"
 #include "map/palette.h"
 #include "map/ui/TMainChart.h"
+#include "moments/dataset_moments.h"
 #include "moments/spectral_moments.h"
 
 namespace orrimap {

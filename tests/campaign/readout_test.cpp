@@ -20,11 +20,11 @@ TEST(CellReadout, NamesTheFileItsTimeTheRecordAndTheValue) {
   };
   const Case cases[] = {
       {"a value", 0, 0, 0, TimeSource::kModified,
-       "k_a.tl  2024-01-15 10:30:00 UTC  record 4 (set 2, height 1)  snr_db 12.5"},
+       "k_a.tl  2024-01-15 10:30:00 UTC  record 4 (set 2, height 1)  snr 12.5"},
       {"no signal", 0, 1, 1, TimeSource::kName,
        "k_a.tl  2024-01-15 10:30:00 UTC  record 5 (set 2, height 2)  doppler_shift no signal"},
       {"not defined", 1, 0, 0, TimeSource::kModified,
-       "k_b.tl  2024-01-15 10:35:00 UTC  record 4 (set 2, height 1)  snr_db -"},
+       "k_b.tl  2024-01-15 10:35:00 UTC  record 4 (set 2, height 1)  snr -"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

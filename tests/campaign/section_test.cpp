@@ -132,11 +132,10 @@ TEST(RobustRange, OfAStreamIsTheRangeOfAllTheValues) {
 }
 
 TEST(QuantityRange, ReadsQLoHi) {
-  const QuantityRange r = ParseQuantityRange("snr_db:-10:30.5");
-  EXPECT_EQ(r.name, "snr_db");
+  const QuantityRange r = ParseQuantityRange("snr:-10:30.5");
+  EXPECT_EQ(r.name, "snr");
   EXPECT_EQ(r.range, (ValueRange{-10, 30.5}));
-  for (const char* bad :
-       {"snr_db:-10", "snr:0:1", "snr_db:1:1", "snr_db:2:1", "snr_db:a:1", "snr_db:0:inf", ""}) {
+  for (const char* bad : {"snr:-10", "snr_dB:0:1", "snr:1:1", "snr:2:1", "snr:a:1", "snr:0:inf", ""}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(ParseQuantityRange(bad), std::invalid_argument);
   }
@@ -153,13 +152,13 @@ TEST(Selection, RowsAndQuantitiesByName) {
   EXPECT_EQ(RowCount(CampaignRows{}, 3, 5), 15);
   EXPECT_EQ(RowCount(CampaignRows{2}, 3, 5), 5);
   EXPECT_EQ(RecordOfRow(CampaignRows{2}, 0, 5), 6);
-  EXPECT_EQ(ParseQuantities("snr_db,doppler_shift,flags"), (std::vector<std::size_t>{9, 10, 14}));
-  EXPECT_THROW(ParseQuantities("snr_db,"), std::invalid_argument);
+  EXPECT_EQ(ParseQuantities("snr,doppler_shift,moment_flags"), (std::vector<std::size_t>{9, 10, 14}));
+  EXPECT_THROW(ParseQuantities("snr,"), std::invalid_argument);
   EXPECT_THROW(ParseQuantities("file"), std::invalid_argument);
 }
 
 TEST(ScaleKind, DivergingForSignedQuantities) {
-  EXPECT_EQ(ScaleKindOf("snr_db"), ScaleKind::kSequential);
+  EXPECT_EQ(ScaleKindOf("snr"), ScaleKind::kSequential);
   EXPECT_EQ(ScaleKindOf("spectral_width"), ScaleKind::kSequential);
   EXPECT_EQ(ScaleKindOf("doppler_shift"), ScaleKind::kDiverging);
   // The no-signal grey is on neither scale.
@@ -167,7 +166,7 @@ TEST(ScaleKind, DivergingForSignedQuantities) {
     for (const Rgb& stop : ScaleStops(kind)) EXPECT_NE(stop, kNoSignalColour);
   EXPECT_EQ(QuantityCaption("doppler_shift", "m s-1"), "Doppler shift (m s-1)");
   EXPECT_EQ(QuantityCaption("spectral_width", "1"), "spectral width (points)");
-  EXPECT_EQ(QuantityCaption("snr_db", "1"), "SNR (dB)");
+  EXPECT_EQ(QuantityCaption("snr", "1"), "SNR (dB)");
 }
 
 class RecordingMessages : public UserMessages {
@@ -202,7 +201,7 @@ TEST(LoadCampaignColumn, KeepsTheQuantitiesAndMarksCellsWithoutSignal) {
   TempDir dir;
   const std::string file = WriteFourRecords(dir, "k_20240115_103000.tl");
   CampaignLoad load{
-      2, 2, ParseTimeRule("name:%Y%m%d_%H%M%S"), {ParseQuantities("doppler_shift,snr_db"), {}, {}}};
+      2, 2, ParseTimeRule("name:%Y%m%d_%H%M%S"), {ParseQuantities("doppler_shift,snr"), {}, {}}};
   RecordingMessages messages;
   std::optional<CampaignColumn> column = LoadCampaignColumn(file, 0, load, messages);
   ASSERT_TRUE(column);

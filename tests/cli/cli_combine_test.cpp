@@ -133,9 +133,9 @@ TEST_F(CliCombine, EachStepIsItsFileBitForBitWithTheMomentsOfItsOwnConvert) {
                 alone.Ints(name, kRecords))
           << name;
     }
-    const std::vector<std::uint8_t> flags = nc.Values<std::uint8_t>("moment_flags", 3 * kRecords);
-    EXPECT_EQ(std::vector<std::uint8_t>(flags.begin() + t * kRecords, flags.begin() + (t + 1) * kRecords),
-              alone.Values<std::uint8_t>("moment_flags", kRecords));
+    const std::vector<std::uint16_t> flags = nc.Values<std::uint16_t>("moment_flags", 3 * kRecords);
+    EXPECT_EQ(std::vector<std::uint16_t>(flags.begin() + t * kRecords, flags.begin() + (t + 1) * kRecords),
+              alone.Values<std::uint16_t>("moment_flags", kRecords));
     EXPECT_EQ(minimum[t], alone.Float("minimum"));
     EXPECT_EQ(maximum[t], alone.Float("maximum"));
     EXPECT_EQ(second[t], alone.Float("second_lowest"));

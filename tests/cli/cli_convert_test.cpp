@@ -122,7 +122,7 @@ TEST_F(CliConvert, TheMomentsAreComputedAsTheOptionsSay) {
     test_support::NetcdfReader nc((dir_ / "moments.nc").string());
     const std::vector<double> shift = nc.Values<double>("doppler_shift", 4);
     const std::vector<double> width = nc.Values<double>("spectral_width", 4);
-    const std::vector<std::uint8_t> flags = nc.Values<std::uint8_t>("moment_flags", 4);
+    const std::vector<std::uint16_t> flags = nc.Values<std::uint16_t>("moment_flags", 4);
     for (int rec = 1; rec <= 4; ++rec) {
       SCOPED_TRACE("record " + std::to_string(rec));
       SpectrumRecord values;

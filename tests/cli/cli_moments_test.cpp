@@ -27,8 +27,8 @@ using Cell = std::optional<double>;  // empty: not defined
 const std::vector<std::string> kColumns{"file",         "record",     "set",           "height",
                                         "noise_level",  "noise_max",  "noise_std",     "noise_points",
                                         "peak_point",   "left_point", "right_point",   "signal_points",
-                                        "signal_power", "snr_db",     "doppler_shift", "spectral_width",
-                                        "skewness",     "kurtosis",   "flags"};
+                                        "signal_power", "snr",        "doppler_shift", "spectral_width",
+                                        "skewness",     "kurtosis",   "moment_flags"};
 
 struct Row {
   int record;
@@ -159,7 +159,7 @@ TEST_F(CliMoments, EveryFormatGivesTheColumnsInOrderWithTheKnownMoments) {
   }
   // Not defined is null, never 0 or a string.
   const nlohmann::json flat = nlohmann::json::parse(jsonLines[1]);
-  for (const char* key : {"peak_point", "signal_power", "snr_db", "doppler_shift", "kurtosis"})
+  for (const char* key : {"peak_point", "signal_power", "snr", "doppler_shift", "kurtosis"})
     EXPECT_TRUE(flat[key].is_null()) << key;
   EXPECT_EQ(flat["signal_points"], 0);
 
@@ -188,7 +188,7 @@ TEST_F(CliMoments, TheOptionsReachTheComputation) {
       {"defaults",
        known_,
        {},
-       {{"doppler_shift", 1}, {"spectral_width", std::sqrt(198.0 / 397)}, {"flags", 0}}},
+       {{"doppler_shift", 1}, {"spectral_width", std::sqrt(198.0 / 397)}, {"moment_flags", 0}}},
       {"point step: shift and width scaled, nothing else",
        known_,
        {"--point-step", "0.5", "--point-unit", "m s-1"},
@@ -201,12 +201,12 @@ TEST_F(CliMoments, TheOptionsReachTheComputation) {
         {"signal_points", 3},
         {"signal_power", none},
         {"doppler_shift", none},
-        {"flags", 2}}},
-      {"min width 3 keeps it", known_, {"--min-width", "3"}, {{"signal_power", 397}, {"flags", 0}}},
+        {"moment_flags", 2}}},
+      {"min width 3 keeps it", known_, {"--min-width", "3"}, {{"signal_power", 397}, {"moment_flags", 0}}},
       {"one spectrum: the faint line is noise",
        faint,
        {},
-       {{"noise_points", 256}, {"peak_point", none}, {"flags", 1}}},
+       {{"noise_points", 256}, {"peak_point", none}, {"moment_flags", 1}}},
       {"eight averaged: a signal of three points",
        faint,
        {"--averages", "8"},
@@ -214,7 +214,7 @@ TEST_F(CliMoments, TheOptionsReachTheComputation) {
         {"left_point", 102},
         {"right_point", 104},
         {"signal_points", 3},
-        {"flags", 0}}},
+        {"moment_flags", 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -237,7 +237,7 @@ TEST_F(CliMomentsTime, TheTimeColumnFollowsTheFileInEveryFormat) {
 // file column.
 constexpr const char* kCsvBefore =
     "file,record,set,height,noise_level,noise_max,noise_std,noise_points,peak_point,left_point,right_point,"
-    "signal_points,signal_power,snr_db,doppler_shift,spectral_width,skewness,kurtosis,flags\n";
+    "signal_points,signal_power,snr,doppler_shift,spectral_width,skewness,kurtosis,moment_flags\n";
 constexpr const char* kCsvRowsBefore =
     "{file},1,1,1,1,1,0,253,129,128,130,3,397,1.90550541,1,0.706215657,0,2.00505051,0\n"
     "{file},2,1,2,2,2,0,256,,,,0,,,,,,,1\n"
@@ -249,41 +249,43 @@ constexpr const char* kJsonRowsBefore =
     "{\"file\":\"{file}\",\"record\":1,\"set\":1,\"height\":1,\"noise_level\":1,\"noise_max\":1,\"noise_"
     "std\":0,"
     "\"noise_points\":253,\"peak_point\":129,\"left_point\":128,\"right_point\":130,\"signal_points\":3,"
-    "\"signal_power\":397,\"snr_db\":1.90550541,\"doppler_shift\":1,\"spectral_width\":0.706215657,"
-    "\"skewness\":0,\"kurtosis\":2.00505051,\"flags\":0}\n"
+    "\"signal_power\":397,\"snr\":1.90550541,\"doppler_shift\":1,\"spectral_width\":0.706215657,"
+    "\"skewness\":0,\"kurtosis\":2.00505051,\"moment_flags\":0}\n"
     "{\"file\":\"{file}\",\"record\":2,\"set\":1,\"height\":2,\"noise_level\":2,\"noise_max\":2,\"noise_"
     "std\":0,"
     "\"noise_points\":256,\"peak_point\":null,\"left_point\":null,\"right_point\":null,\"signal_points\":0,"
-    "\"signal_power\":null,\"snr_db\":null,\"doppler_shift\":null,\"spectral_width\":null,\"skewness\":null,"
-    "\"kurtosis\":null,\"flags\":1}\n"
+    "\"signal_power\":null,\"snr\":null,\"doppler_shift\":null,\"spectral_width\":null,\"skewness\":null,"
+    "\"kurtosis\":null,\"moment_flags\":1}\n"
     "{\"file\":\"{file}\",\"record\":3,\"set\":2,\"height\":1,\"noise_level\":0,\"noise_max\":0,\"noise_"
     "std\":0,"
     "\"noise_points\":256,\"peak_point\":null,\"left_point\":null,\"right_point\":null,\"signal_points\":0,"
-    "\"signal_power\":null,\"snr_db\":null,\"doppler_shift\":null,\"spectral_width\":null,\"skewness\":null,"
-    "\"kurtosis\":null,\"flags\":17}\n"
+    "\"signal_power\":null,\"snr\":null,\"doppler_shift\":null,\"spectral_width\":null,\"skewness\":null,"
+    "\"kurtosis\":null,\"moment_flags\":17}\n"
     "{\"file\":\"{file}\",\"record\":4,\"set\":2,\"height\":2,\"noise_level\":0.992094862,\"noise_max\":1,"
     "\"noise_std\":0.125490181,\"noise_points\":253,\"peak_point\":256,\"left_point\":255,\"right_point\":1,"
-    "\"signal_points\":3,\"signal_power\":397.023715,\"snr_db\":1.94023284,\"doppler_shift\":128,"
-    "\"spectral_width\":0.706222759,\"skewness\":0,\"kurtosis\":2.00501018,\"flags\":12}\n";
+    "\"signal_points\":3,\"signal_power\":397.023715,\"snr\":1.94023284,\"doppler_shift\":128,"
+    "\"spectral_width\":0.706222759,\"skewness\":0,\"kurtosis\":2.00501018,\"moment_flags\":12}\n";
 const std::vector<std::string> kTableBefore{
     "  record  set  height  noise_level  noise_max    noise_std  noise_points  peak_point  left_point  "
-    "right_point  signal_points  signal_power      snr_db  doppler_shift  spectral_width  skewness    "
+    "right_point  signal_points  signal_power         snr  doppler_shift  spectral_width  skewness    "
     "kurtosis  "
-    "flags",
+    "moment_flags",
     "       1    1       1            1          1            0           253         129         128        "
     "  "
     "130              3           397  1.90550541              1     0.706215657         0  2.00505051      "
-    "0",
+    "       0",
     "       2    1       2            2          2            0           256                                "
     "   "
-    "                0                                                                                     1",
+    "                0                                                                                       "
+    "     1",
     "       3    2       1            0          0            0           256                                "
     "   "
-    "                0                                                                                    17",
+    "                0                                                                                       "
+    "    17",
     "       4    2       2  0.992094862          1  0.125490181           253         256         255        "
     "  "
     "  1              3    397.023715  1.94023284            128     0.706222759         0  2.00501018     "
-    "12",
+    "       12",
 };
 
 TEST(CliMomentsWithoutTime, PrintsByteForByteWhatItAlwaysHas) {

@@ -57,7 +57,7 @@ TEST_F(CliTimeHeight, WritesEachFormatByTheExtensionOrFormat) {
       {"--format over a name without one", {"--format", "svg", "-o", Out("day")}, "day", "<?xml"},
       {"one data set's heights in km",
        {"--rows", "height:2", "--height-start", "0.3", "--height-step", "0.15", "--height-unit", "km",
-        "--quantity", "snr_db", "-o", Out("h.png")},
+        "--quantity", "snr", "-o", Out("h.png")},
        "h.png",
        "\x89PNG"},
   };
@@ -101,10 +101,10 @@ TEST_F(CliTimeHeight, UsageErrorsBeforeAnythingIsRead) {
   const Case cases[] = {
       {"a time rule unknown", {"--time", "ctime"}, "--time"},
       {"a conversion unknown", {"--time", "name:%Y%b"}, "unknown conversion %b"},
-      {"a quantity unknown", {"--quantity", "snr"}, "'snr' is no quantity"},
+      {"a quantity unknown", {"--quantity", "snr_dB"}, "'snr_dB' is no quantity"},
       {"rows unknown", {"--rows", "sets"}, "--rows"},
       {"a data set beyond NSets", {"--rows", "height:3"}, "beyond NSets 2"},
-      {"a range upside down", {"--range", "snr_db:5:1"}, "LO must be below HI"},
+      {"a range upside down", {"--range", "snr:5:1"}, "LO must be below HI"},
       {"heights without one data set's rows", {"--height-step", "0.1"}, "need --rows height:S"},
       {"a height step of 0", {"--rows", "height:1", "--height-step", "0"}, "must not be 0"},
       {"a picture of no known kind", {"-o", "day.gif"}, "must end in .png, .svg or .pdf"},

@@ -11,7 +11,7 @@
 #include "app/ui/FollowNewest.h"
 #include "campaign/ui/TCampaignForm.h"
 #include "main_form_fixture.h"
-#include "moments/moment_columns.h"
+#include "moments/moment_quantities.h"
 
 namespace orrimap::gui_test {
 namespace {

@@ -9,13 +9,13 @@
 #include "campaign/campaign_section.h"
 #include "campaign/ui/CampaignChart.h"
 #include "gui/chart_pictures.h"
-#include "moments/moment_columns.h"
+#include "moments/moment_quantities.h"
 
 namespace orrimap {
 namespace {
 
 constexpr int kRows = 4;
-const std::vector<std::size_t> kSnrAndShift{MomentColumnIndex("snr_db"), MomentColumnIndex("doppler_shift")};
+const std::vector<std::size_t> kSnrAndShift{MomentColumnIndex("snr"), MomentColumnIndex("doppler_shift")};
 
 // Column c: SNR 10 (c mod 3) + row / 10, shift 10 (c mod 3 - 1) + row / 10, so that neighbours
 // differ by a third of the scale; rows in `quiet` have no signal.

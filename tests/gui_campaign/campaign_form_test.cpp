@@ -13,7 +13,7 @@
 #include "campaign/ui/TCampaignForm.h"
 #include "gui/chart_pictures.h"
 #include "gui_support/campaign_window.h"
-#include "moments/moment_columns.h"
+#include "moments/moment_quantities.h"
 #include "tests/data_support/spectrum_files.h"
 
 namespace orrimap {
@@ -36,7 +36,7 @@ class CampaignFormTest : public ::testing::Test {
     load_.nsets = 1;
     load_.nhts = 2;
     load_.time = ParseTimeRule("name:%Y%m%d_%H%M%S");
-    load_.selection.quantities = {MomentColumnIndex("snr_db"), MomentColumnIndex("doppler_shift")};
+    load_.selection.quantities = {MomentColumnIndex("snr"), MomentColumnIndex("doppler_shift")};
     options_.timeSource = load_.time.source;
   }
 

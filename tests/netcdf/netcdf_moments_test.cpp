@@ -93,7 +93,7 @@ TEST(NetcdfMoments, ValuesAreTheComputedMomentsAndTheSettingsAttributes) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     NetcdfReader nc(Written(ds, dir, c.settings));
-    const std::vector<RecordMoments> want = ComputeDataSetMoments(ds, c.settings.moments);
+    const std::vector<RecordMoments> want = ComputeDataSetMoments(ds, c.settings.moments).records;
     ASSERT_EQ(want.size(), kRecords);
     const std::vector<int> setHeight{nc.DimId("set"), nc.DimId("height")};
 
@@ -112,7 +112,7 @@ TEST(NetcdfMoments, ValuesAreTheComputedMomentsAndTheSettingsAttributes) {
         EXPECT_EQ(got[r], (want[r].*v.field).value_or(schema::kNoPoint)) << "record " << r + 1;
     }
     EXPECT_EQ(nc.DimsOf("moment_flags"), setHeight);
-    const std::vector<std::uint8_t> flags = nc.Values<std::uint8_t>("moment_flags", kRecords);
+    const std::vector<std::uint16_t> flags = nc.Values<std::uint16_t>("moment_flags", kRecords);
     for (std::size_t r = 0; r < kRecords; ++r) EXPECT_EQ(flags[r], want[r].flags) << "record " << r + 1;
 
     EXPECT_EQ(nc.Attribute<int>("averages"), std::vector<int>{c.settings.moments.averages});
@@ -126,8 +126,8 @@ TEST(NetcdfMoments, WhatIsNotDefinedIsTheFillValueNeverZero) {
   TempDir dir;
   NetcdfReader nc(Written(ds, dir, {}));
   // What the records are there for: a signal, none, a wrapped region, a too narrow one.
-  EXPECT_EQ(nc.Values<std::uint8_t>("moment_flags", kRecords),
-            (std::vector<std::uint8_t>{0, kNoSignal, kWrapsAround, kTooNarrow | kNegativeValue}));
+  EXPECT_EQ(nc.Values<std::uint16_t>("moment_flags", kRecords),
+            (std::vector<std::uint16_t>{0, kNoSignal, kWrapsAround, kTooNarrow | kNegativeValue}));
 
   for (const MomentVariable& v : kMoments) {
     SCOPED_TRACE(v.name);
@@ -158,10 +158,12 @@ TEST(NetcdfMoments, FlagsCarryTheirCfMasksAndMeanings) {
   TempDir dir;
   NetcdfReader nc(Written(ds, dir, {}));
   const int flags = nc.Var("moment_flags");
-  EXPECT_EQ(nc.VarType("moment_flags"), NC_UBYTE);
-  EXPECT_EQ(nc.Attribute<std::uint8_t>("flag_masks", flags), (std::vector<std::uint8_t>{1, 2, 4, 8, 16}));
+  EXPECT_EQ(nc.VarType("moment_flags"), NC_USHORT);
+  EXPECT_EQ(nc.Attribute<std::uint16_t>("flag_masks", flags),
+            (std::vector<std::uint16_t>{1, 2, 4, 8, 16, 32, 64, 128, 256, 512}));
   EXPECT_EQ(nc.Text("flag_meanings", flags),
-            "no_signal too_narrow wraps_around negative_value noise_not_positive");
+            "no_signal too_narrow wraps_around negative_value noise_not_positive clutter_removed "
+            "interference_removed noise_minimum_applied other_peaks weaker_peak_chosen");
   EXPECT_EQ(nc.Text("long_name", flags), "moment flags");
   // Every record has its flags: no value may be read as missing.
   EXPECT_FALSE(nc.HasAttribute("_FillValue", flags));

@@ -14,8 +14,8 @@ namespace orrimap::test_support {
 // The NetCDF type of the values a C++ type holds.
 template <class T>
 constexpr nc_type NetcdfTypeOf() {
-  if constexpr (std::is_same_v<T, std::uint8_t>) {
-    return NC_UBYTE;
+  if constexpr (std::is_same_v<T, std::uint16_t>) {
+    return NC_USHORT;
   } else if constexpr (std::is_same_v<T, int>) {
     return NC_INT;
   } else if constexpr (std::is_same_v<T, float>) {

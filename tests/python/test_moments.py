@@ -10,8 +10,8 @@ import orrimap
 from conftest import POINTS, write_spectrum
 
 COLUMNS = ["noise_level", "noise_max", "noise_std", "noise_points", "peak_point", "left_point", "right_point",
-           "signal_points", "signal_power", "snr_db", "doppler_shift", "spectral_width", "skewness", "kurtosis",
-           "flags"]
+           "signal_points", "signal_power", "snr", "doppler_shift", "spectral_width", "skewness", "kurtosis",
+           "moment_flags"]
 
 # A widely used radar toolkit's Hildebrand-Sekhon test spectrum: 27 noise points, mean 9.712963,
 # maximum 11.67; repeated 8 times to 256 points its first peak's region is points 18-22.
@@ -29,18 +29,18 @@ def test_the_oracle_spectrum():
     assert (m["peak_point"], m["left_point"], m["right_point"], m["signal_points"]) == (20, 18, 22, 5)
     assert m["signal_power"] == pytest.approx(2202.418, abs=1e-3)
     assert m["spectral_width"] == pytest.approx(1.247835, abs=1e-6)
-    assert m["flags"] == 0
+    assert m["moment_flags"] == 0
 
 
 def test_types_and_what_is_not_defined():
     flat = np.ones((2, POINTS), dtype=np.float32)
     m = orrimap.moments(flat)
-    assert {name: m[name].dtype for name in ("flags", "noise_points", "signal_points", "peak_point")} == {
-        "flags": np.uint8, "noise_points": np.int32, "signal_points": np.int32, "peak_point": np.float64}
+    assert {name: m[name].dtype for name in ("moment_flags", "noise_points", "signal_points", "peak_point")} == {
+        "moment_flags": np.uint16, "noise_points": np.int32, "signal_points": np.int32, "peak_point": np.float64}
     # No signal: the points and the moments are not defined, never 0.
-    for name in ("peak_point", "left_point", "right_point", "signal_power", "snr_db", "doppler_shift"):
+    for name in ("peak_point", "left_point", "right_point", "signal_power", "snr", "doppler_shift"):
         assert np.isnan(m[name]).all(), name
-    np.testing.assert_array_equal(m["flags"], [1, 1])
+    np.testing.assert_array_equal(m["moment_flags"], [1, 1])
     np.testing.assert_array_equal(m["signal_points"], [0, 0])
 
 
@@ -52,11 +52,11 @@ def test_the_same_numbers_as_the_command_line(synth, cli, tmp_path, averages, mi
         "--point-step", point_step, *(["--point-unit", unit] if unit else []), "-o", netcdf)
     m = orrimap.moments(orrimap.load(path, 5, 6), averages=averages, min_width=min_width, point_step=point_step)
     with xr.open_dataset(netcdf, engine="netcdf4") as written:
-        for mine, theirs in [("noise_level", "noise_level"), ("noise_max", "noise_max"), ("snr_db", "snr"),
+        for mine, theirs in [("noise_level", "noise_level"), ("noise_max", "noise_max"), ("snr", "snr"),
                              ("doppler_shift", "doppler_shift"), ("spectral_width", "spectral_width"),
                              ("signal_power", "signal_power"), ("skewness", "skewness"), ("kurtosis", "kurtosis"),
                              ("peak_point", "peak_point"), ("left_point", "left_point"),
-                             ("right_point", "right_point"), ("flags", "moment_flags")]:
+                             ("right_point", "right_point"), ("moment_flags", "moment_flags")]:
             assert m[mine].shape == (5, 6)
             np.testing.assert_array_equal(m[mine], written[theirs].values, err_msg=mine)
 
