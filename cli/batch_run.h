@@ -32,10 +32,11 @@ struct BatchSettings {
 
 // Runs `work` for every file, `settings.jobs` at a time, and prints each result in the files'
 // order as soon as the files before it are printed: its output to standard output (or to
-// settings.output, after settings.separator when an output came before it), each message to standard error as
-// "FILE: message". A result is freed once printed, and no thread runs more than a few files ahead of the
-// printing, so memory does not grow with the number of files. A failure of `work` that escapes it counts as
-// that file's failure, never stops the others. Returns 0 when every file succeeded, else 1.
+// settings.output, after settings.separator when an output came before it), each message to
+// standard error as "FILE: message". A result is freed once printed, and no thread runs more than
+// a few files ahead of the printing, so memory does not grow with the number of files. A failure
+// of `work` that escapes it counts as that file's failure, never stops the others. Returns 0 when
+// every file succeeded, else 1.
 int RunBatch(const std::vector<std::string>& files, const BatchSettings& settings, const FileWork& work);
 
 // One output of all the files: RunBatch, but `inOrder(index)` runs on the calling thread for each
