@@ -50,12 +50,69 @@ std::vector<int> ColumnsOfBins(const std::vector<TimeSpan>& spans, double start,
   return out;
 }
 
-std::string TimeLabelFormat(double seconds) {
-  constexpr double kDay = 86400;
-  if (seconds <= 20 * 60) return "HH:mm:ss";
-  if (seconds <= kDay) return "HH:mm";
-  if (seconds <= 7 * kDay) return "yyyy-MM-dd\nHH:mm";
-  return "yyyy-MM-dd";
+namespace {
+
+constexpr double kMinute = 60;
+constexpr double kDay = 86400;
+constexpr int kMostDigits = 9;
+
+// Whether `step` is a whole multiple of `unit` (within the rounding of the ticker's arithmetic).
+bool WholeMultiple(double step, double unit) {
+  const double n = step / unit;
+  return n >= 1 - 1e-9 && std::abs(n - std::round(n)) <= 1e-6 * n;
+}
+
+double PowerOfTen(int n) { return std::pow(10.0, n); }
+
+}  // namespace
+
+TimeLabelStyle TimeLabelStyleOf(double span, double step) {
+  TimeLabelStyle style;
+  const bool wholeDays = WholeMultiple(step, kDay);
+  style.date = span > kDay || wholeDays;
+  style.timeOfDay = !(span > 7 * kDay && wholeDays);
+  style.seconds = style.timeOfDay && (span <= 20 * kMinute || !WholeMultiple(step, kMinute));
+  if (style.seconds)
+    while (style.digits < kMostDigits && !WholeMultiple(step, PowerOfTen(-style.digits))) ++style.digits;
+  return style;
+}
+
+std::string TimeTickLabel(double time, const TimeLabelStyle& style) {
+  // The whole seconds and the fraction apart: time - floor(time) is exact, and the fraction's
+  // digits then come from a number below one, whatever the time's size.
+  double whole = std::floor(time);
+  const auto scale = static_cast<std::int64_t>(PowerOfTen(style.digits));
+  auto fraction = static_cast<std::int64_t>(std::llround((time - whole) * static_cast<double>(scale)));
+  if (fraction >= scale) {
+    whole += 1;
+    fraction -= scale;
+  }
+  const std::string text = UtcDateTimeText(static_cast<std::int64_t>(whole));  // "2024-01-15 10:30:05"
+  std::string label;
+  if (style.date) label = text.substr(0, 10);
+  if (style.timeOfDay) {
+    if (!label.empty()) label += '\n';
+    label += text.substr(11, style.seconds ? 8 : 5);
+  }
+  if (style.digits > 0) {
+    std::string digits = std::to_string(fraction);
+    label += '.' + std::string(static_cast<std::size_t>(style.digits) - digits.size(), '0') + digits;
+  }
+  return label;
+}
+
+double TimeTickStep(double step, double at) {
+  // 2.5 x 10^k (k <= 0), as the tickers' tidy steps have it, becomes 2 x 10^k.
+  for (int k = 0; k >= -kMostDigits; --k)
+    if (std::abs(step - 2.5 * PowerOfTen(k)) <= 1e-9 * step) step = 2 * PowerOfTen(k);
+  const double finest =
+      std::max(PowerOfTen(-kMostDigits), 8 * (std::nextafter(std::abs(at), INFINITY) - std::abs(at)));
+  if (step >= finest) return step;
+  // The next step of 1, 2 or 5 times a power of ten at or above the finest.
+  const double magnitude = PowerOfTen(static_cast<int>(std::floor(std::log10(finest))));
+  for (double m : {1.0, 2.0, 5.0, 10.0})
+    if (m * magnitude >= finest) return m * magnitude;
+  return 10 * magnitude;
 }
 
 std::string UtcText(double time) { return UtcDateTimeText(static_cast<std::int64_t>(std::floor(time))); }

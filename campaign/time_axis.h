@@ -32,9 +32,30 @@ int ColumnAtTime(const std::vector<TimeSpan>& spans, double t);
 // centre, or -1. The drawing's grid is this, one bin per pixel or finer.
 std::vector<int> ColumnsOfBins(const std::vector<TimeSpan>& spans, double start, double end, int bins);
 
-// The date-time format (Qt's QDateTime::toString letters) of the time axis' labels for a span of
-// `seconds`: the date where days change, the seconds only for spans of minutes.
-std::string TimeLabelFormat(double seconds);
+// How the time axis labels its ticks, from the span shown and the step between two ticks, so
+// that no two neighbouring labels read the same at any span: the date where the span is longer
+// than a day or the ticks are whole days apart; the time of day to the minute, unless the span is
+// over a week and the ticks whole days apart; the seconds where the span is 20 minutes or less or
+// the ticks are not whole minutes apart; and a fraction of a second in as many digits as the step
+// needs (0.2 s: one, 0.05 s: two, at most nine).
+struct TimeLabelStyle {
+  bool date = false;
+  bool timeOfDay = true;
+  bool seconds = false;
+  int digits = 0;
+  bool operator==(const TimeLabelStyle&) const = default;
+};
+TimeLabelStyle TimeLabelStyleOf(double span, double step);
+
+// A tick's label in UTC: "2024-01-15\n10:30", "10:30:05", "10:30:05.25". The time is rounded to
+// the last digit shown, so that 0.29999999 reads .3.
+std::string TimeTickLabel(double time, const TimeLabelStyle& style);
+
+// The step `step` seconds between ticks becomes on the time axis near the time `at`: a step of
+// 2.5 times a power of ten up to 2.5 s becomes 2 times it (labels on round numbers, in fewer
+// digits); and no step is finer than a nanosecond, nor than eight times the resolution of a
+// double near `at`, so that neighbouring ticks stay apart (near 2024: a microsecond).
+double TimeTickStep(double step, double at);
 
 // A time as "2024-01-15 10:30:00" (UTC), to the second.
 std::string UtcText(double time);

@@ -79,13 +79,18 @@ class Printer {
       : files_(files),
         progress_(files.size(), settings.progress),
         out_(settings.output ? *settings.output : std::cout),
-        outputOnTerminal_(!settings.output && StandardOutputIsATerminal()) {}
+        outputOnTerminal_(!settings.output && StandardOutputIsATerminal()),
+        separator_(settings.separator) {}
 
   void Print(std::size_t index, const FileResult& result) {
     if (result.status != kExitOk) failed_ = true;
     // The line gives way to whatever else reaches the terminal.
     if (!result.messages.empty() || (!result.out.empty() && outputOnTerminal_)) progress_.Clear();
-    if (!result.out.empty()) out_ << result.out << std::flush;
+    if (!result.out.empty()) {
+      if (printedOutput_) out_ << separator_;
+      out_ << result.out << std::flush;
+      printedOutput_ = true;
+    }
     for (const std::string& line : result.messages) std::cerr << files_[index] << ": " << line << '\n';
     std::cerr.flush();
     progress_.Update(index + 1);
@@ -98,6 +103,8 @@ class Printer {
   ProgressLine progress_;
   std::ostream& out_;
   const bool outputOnTerminal_;
+  const std::string separator_;
+  bool printedOutput_ = false;
   bool failed_ = false;
 };
 

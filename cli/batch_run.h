@@ -25,14 +25,18 @@ struct BatchSettings {
   int jobs = 1;                    // threads working on files at once
   bool progress = false;           // the progress line on standard error (a terminal's)
   std::ostream* output = nullptr;  // where the files' output is printed; standard output when null
+  // Printed before a file's output when another file's output came before it (the blank line
+  // between info's blocks): between two outputs, never before the first, whichever files fail.
+  std::string separator{};
 };
 
 // Runs `work` for every file, `settings.jobs` at a time, and prints each result in the files'
 // order as soon as the files before it are printed: its output to standard output (or to
-// settings.output), each message to standard error as "FILE: message". A result is freed once
-// printed, and no thread runs more than a few files ahead of the printing, so memory does not
-// grow with the number of files. A failure of `work` that escapes it counts as that file's failure, never
-// stops the others. Returns 0 when every file succeeded, else 1.
+// settings.output, after settings.separator when an output came before it), each message to
+// standard error as "FILE: message". A result is freed once printed, and no thread runs more than
+// a few files ahead of the printing, so memory does not grow with the number of files. A failure
+// of `work` that escapes it counts as that file's failure, never stops the others. Returns 0 when
+// every file succeeded, else 1.
 int RunBatch(const std::vector<std::string>& files, const BatchSettings& settings, const FileWork& work);
 
 // One output of all the files: RunBatch, but `inOrder(index)` runs on the calling thread for each

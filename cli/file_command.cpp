@@ -49,6 +49,7 @@ int RunEachFile(const BatchOptions& batch, const FileCommand& command) {
   if (command.filesKnown) command.filesKnown(plan.files);
   BatchSettings settings = BatchSettingsOf(batch);
   settings.output = command.print;
+  settings.separator = command.separator;
   const auto run = [&] {
     return RunBatch(plan.files, settings, [&](const std::string& file, std::size_t index) {
       FileResult result = CaptureFileWork([&](std::ostream& out) {

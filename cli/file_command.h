@@ -37,6 +37,8 @@ struct FileCommand {
   // Optional, with `arrange`: the work of every file (instead of `work` and `single`), told the
   // file's place (from 0) in the order `arrange` made.
   std::function<int(const std::string& file, std::size_t index, std::ostream& stream)> workAt;
+  // Optional: printed between two files' outputs in a batch (BatchSettings::separator).
+  std::string separator;
   // Optional: a file's result in a batch, changed before it is printed (`index` from 0).
   std::function<void(FileResult& result, const std::string& file, std::size_t index)> finish;
   // Optional: runs the batch it is given once the outputs are planned (to start what every file

@@ -83,12 +83,10 @@ int RunInfoOnFiles(const InfoOptions& options) {
     return RunInfo(file, options, out);
   };
   // Of several files: one block of text per file, a blank line between two; with --json one
-  // line per file.
-  command.finish = [&](FileResult& result, const std::string& file, std::size_t index) {
-    if (options.json && result.status != kExitOk)
-      result.out = JsonErrorLine(file, result.messages);
-    else if (!options.json && index > 0 && !result.out.empty())
-      result.out.insert(0, "\n");
+  // line per file, a failed file's too.
+  if (!options.json) command.separator = "\n";
+  command.finish = [&](FileResult& result, const std::string& file, std::size_t) {
+    if (options.json && result.status != kExitOk) result.out = JsonErrorLine(file, result.messages);
   };
   return RunFileCommand(options.batch, command);
 }

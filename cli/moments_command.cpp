@@ -114,11 +114,10 @@ int RunMomentsOnFiles(const MomentsCommandOptions& o) {
   };
   // Of several files: a table per file, a blank line between two; with JSON Lines a failed
   // file's line, as info gives it.
-  command.finish = [&](FileResult& result, const std::string& name, std::size_t index) {
+  if (format == MomentFormat::Text) command.separator = "\n";
+  command.finish = [&](FileResult& result, const std::string& name, std::size_t) {
     if (format == MomentFormat::JsonLines && result.status != kExitOk)
       result.out = JsonErrorLine(name, result.messages);
-    else if (format == MomentFormat::Text && index > 0 && !result.out.empty())
-      result.out.insert(0, "\n");
   };
   const int status = RunFileCommand(o.batch, command);
   // The output holds the rows of every file that was read: it is written when one was (or when

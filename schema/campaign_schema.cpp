@@ -30,10 +30,13 @@ Variable TimeVariable(bool position) {
 std::vector<Variable> FileVariables() {
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   return {
+      // The names stay texts, as xarray and NCO read them; `cdi = "ignore"` tells CDO's reading
+      // library to leave the variable alone, which it would otherwise skip with a warning on
+      // every command (it has no text fields).
       {"file",
        ValueType::kString,
        {kTime},
-       {TextAttribute("long_name", "spectrum file")},
+       {TextAttribute("long_name", "spectrum file"), TextAttribute("cdi", "ignore")},
        [](const DataSetContent& c) { return Numbers(std::vector<std::string>{c.dataSet.FileName}); }},
       {"minimum",
        ValueType::kFloat32,

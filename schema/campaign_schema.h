@@ -8,7 +8,8 @@
 //   dimensions   time (unlimited), set, height, point
 //   time(time)   double: seconds since 1970-01-01 00:00:00 UTC (CF, standard calendar); with
 //                the files' positions as their times (--time order), the position 1..N, units "1"
-//   file(time)   string: the file's full path
+//   file(time)   string: the file's full path; `cdi = "ignore"`, so that CDO passes over it
+//                without a warning (it reads no texts)
 //   minimum(time), maximum(time), second_lowest(time)   float; second_lowest NaN (_FillValue)
 //                where the file has no second-lowest value
 //   spectrum(time, set, height, point), the moments on (time, set, height): as one file's

@@ -17,10 +17,11 @@ FORMAT_PACKAGES=(clang-format-14)
 # The locale data scripts/test makes a locale with a decimal comma from (de_DE.UTF-8), for the
 # test that such a locale does not leak into the number formats; what the Python module's tests
 # use (pytest; numpy, xarray, Dask and its distributed scheduler; netCDF4 to read convert's files;
-# matplotlib for the README's plot of a campaign).
+# matplotlib for the README's plot of a campaign); CDO and NCO, which read, join and average a
+# campaign's NetCDF file in the tests of convert --combine.
 TEST_PACKAGES=(locales
   python3-numpy python3-xarray python3-dask python3-distributed python3-netcdf4 python3-pytest
-  python3-matplotlib)
+  python3-matplotlib cdo nco)
 # What scripts/test checks the installed desktop files with, and what scripts/package needs.
 CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info)
 PACKAGE_PACKAGES=(dpkg-dev file)

@@ -17,6 +17,31 @@ namespace {
 
 constexpr double kTimeMargin = 0.005;  // of the time span, each side
 
+// The time axis in UTC, labelled by the section's span and the step its ticks are apart
+// (TimeLabelStyleOf), so that no two neighbouring labels read the same at any span, down to
+// fractions of a second. The steps and the ticks' places of days and months are the date-time
+// ticker's.
+class TimeTicker : public QCPAxisTickerDateTime {
+ public:
+  TimeTicker() { setDateTimeSpec(Qt::UTC); }
+  void SetSpan(double seconds) { span_ = seconds; }
+
+ protected:
+  double getTickStep(const QCPRange& range) override {
+    const double step = TimeTickStep(QCPAxisTickerDateTime::getTickStep(range),
+                                     std::max(std::abs(range.lower), std::abs(range.upper)));
+    style_ = TimeLabelStyleOf(span_, step);
+    return step;
+  }
+  QString getTickLabel(double tick, const QLocale&, QChar, int) override {
+    return QString::fromStdString(TimeTickLabel(tick, style_));
+  }
+
+ private:
+  double span_ = 0;       // the section's, without the axis' margins
+  TimeLabelStyle style_;  // of the ticks being made: getTickStep comes first
+};
+
 QColor ColourOf(const Rgb& c) { return QColor(c.r, c.g, c.b); }
 
 QCPColorGradient GradientOf(std::span<const Rgb> stops) {
@@ -93,9 +118,7 @@ void CampaignChart::BuildPanels() {
     if (options_.timeSource == TimeSource::kOrder) {
       time->setLabel(QStringLiteral("file"));
     } else {
-      auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
-      ticker->setDateTimeSpec(Qt::UTC);
-      time->setTicker(ticker);
+      time->setTicker(QSharedPointer<TimeTicker>::create());
       time->setLabel(QStringLiteral("time (UTC)"));
     }
     // One time axis for all: its labels under the lowest panel only.
@@ -133,8 +156,7 @@ void CampaignChart::ShowAxesAndScales(const std::vector<ValueRange>& ranges) {
     QCPAxis* time = panel.rect->axis(QCPAxis::atBottom);
     // A little room each side, so that the axis lines draw over no file's column.
     time->setRange(start - kTimeMargin * (end - start), end + kTimeMargin * (end - start));
-    if (auto ticker = time->ticker().dynamicCast<QCPAxisTickerDateTime>())
-      ticker->setDateTimeFormat(QString::fromStdString(TimeLabelFormat(end - start)));
+    if (auto ticker = time->ticker().dynamicCast<TimeTicker>()) ticker->SetSpan(end - start);
     panel.rect->axis(QCPAxis::atLeft)->setRange(QCPRange(low, high).bounded(-1e300, 1e300));
     const ValueRange range = panel.quantity < ranges.size() ? ranges[panel.quantity] : ValueRange{};
     panel.scale->setDataRange(QCPRange(range.lo, range.hi));

@@ -7,6 +7,7 @@
 #include "base/user_messages.h"
 #include "campaign/campaign_load.h"
 #include "campaign/campaign_section.h"
+#include "campaign/time_axis.h"
 #include "tests/data_support/random.h"
 #include "tests/data_support/spectrum_files.h"
 
@@ -59,6 +60,61 @@ TEST(ColumnAtTime, NamesTheColumnUnderATimeAndNoneInAGap) {
     EXPECT_EQ(ColumnAtTime(spans, c.t), c.column);
   }
   EXPECT_EQ(ColumnsOfBins(spans, 0, 110, 11), (std::vector<int>{0, 2, 3, -1, -1, -1, -1, -1, -1, -1, 4}));
+}
+
+TEST(TimeTickLabel, RoundsToItsLastDigitAndCarriesIntoTheMinuteAndTheDay) {
+  struct Case {
+    const char* name;
+    double time;
+    TimeLabelStyle style;
+    const char* label;
+  };
+  // 1.7e9 is 2023-11-14 22:13:20 UTC.
+  for (const Case& c : {
+           Case{"a tenth just below", 1.7e9 + 0.29999999, {false, true, true, 1}, "22:13:20.3"},
+           Case{"into the next minute", 1.7e9 + 39.99999999, {false, true, true, 2}, "22:14:00.00"},
+           Case{"into the next day", 1.7e9 + 6399.9999999, {true, true, true, 3}, "2023-11-15\n00:00:00.000"},
+           Case{"leading zeros of the fraction", 1.7e9 + 0.004, {false, true, true, 3}, "22:13:20.004"},
+           Case{"to the minute", 1.7e9 + 40, {false, true, false, 0}, "22:14"},
+           Case{"the date alone", 1.7e9, {true, false, false, 0}, "2023-11-14"},
+           Case{"before 1970", -0.5, {true, true, true, 1}, "1969-12-31\n23:59:59.5"},
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TimeTickLabel(c.time, c.style), c.label);
+  }
+}
+
+TEST(TimeLabelStyleOf, ShowsWhatTheStepNeeds) {
+  struct Case {
+    const char* name;
+    double span;
+    double step;
+    TimeLabelStyle style;
+  };
+  constexpr double kDay = 86400;
+  for (const Case& c : {
+           Case{"a day in hours", kDay, 6 * 3600, {false, true, false, 0}},
+           Case{"an hour in minutes of two and a half", 3600, 150, {false, true, true, 0}},
+           Case{"ten minutes in minutes", 600, 60, {false, true, true, 0}},
+           Case{"a second in fifths", 1, 0.2, {false, true, true, 1}},
+           Case{"a tenth in hundredths of a half", 0.1, 0.05, {false, true, true, 2}},
+           Case{"microseconds", 1e-5, 2e-6, {false, true, true, 6}},
+           Case{"three days in days", 3 * kDay, kDay, {true, true, false, 0}},
+           Case{"a month in days", 30 * kDay, 5 * kDay, {true, false, false, 0}},
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TimeLabelStyleOf(c.span, c.step), c.style);
+  }
+}
+
+TEST(TimeTickStep, RoundStepsAndNoneFinerThanTheTimesResolve) {
+  EXPECT_EQ(TimeTickStep(2.5, 1.7e9), 2.0);
+  EXPECT_DOUBLE_EQ(TimeTickStep(0.025, 1.7e9), 0.02);
+  EXPECT_EQ(TimeTickStep(15, 1.7e9), 15.0);
+  EXPECT_EQ(TimeTickStep(5e-5, 1.7e9), 5e-5);
+  // Near 2023 a double resolves 2.4e-7 s: eight of them, 1.9e-6, round up to 2e-6.
+  EXPECT_DOUBLE_EQ(TimeTickStep(1e-8, 1.7e9), 2e-6);
+  EXPECT_DOUBLE_EQ(TimeTickStep(1e-12, 0), 1e-9);
 }
 
 TEST(RobustRange, TakesThe1stTo99thPercentile) {

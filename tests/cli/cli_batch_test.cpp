@@ -99,6 +99,54 @@ TEST_F(CliBatch, InfoOfSeveralFiles) {
   }
 }
 
+TEST_F(CliBatch, TextBlocksHaveNoBlankLineBeforeTheFirstWhicheverFilesFail) {
+  // The text of info and moments: the good files' blocks as each prints alone, a blank line
+  // between two and none before the first or after the last, whichever files fail and however
+  // many threads run.
+  const std::vector<std::vector<std::string>> commands{{"info"}, {"moments"}, {"moments", "--time", "mtime"}};
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"the first fails", {"bad.tl", Name(1), Name(2)}},
+      {"the first two fail", {"missing.tl", "bad.tl", Name(3)}},
+      {"one in the middle fails", {Name(1), "bad.tl", Name(2)}},
+      {"the last fails", {Name(1), Name(2), "bad.tl"}},
+      {"every file fails", {"bad.tl", "missing.tl"}},
+      {"none fails", {Name(1), Name(2), Name(3)}},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    const auto args = [&](const std::vector<std::string>& files, const char* jobs) {
+      std::vector<std::string> a{command.front()};
+      for (const std::string& f : files) a.push_back(File(f));
+      a.insert(a.end(), {"--nsets", "1", "--nhts", "2", "-j", jobs});
+      a.insert(a.end(), command.begin() + 1, command.end());
+      return a;
+    };
+    for (const Case& c : cases) {
+      std::string expected;
+      int status = 0;
+      for (const std::string& f : c.files) {
+        if (f == "bad.tl" || f == "missing.tl") {
+          status = 1;
+          continue;
+        }
+        if (!expected.empty()) expected += "\n";
+        expected += RunCli(args({f}, "1")).out;
+      }
+      for (const char* jobs : {"1", "3"}) {
+        SCOPED_TRACE(command.size() > 1 ? "moments --time mtime" : command.front());
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string("-j ") + jobs);
+        const CliResult r = RunCli(args(c.files, jobs));
+        EXPECT_EQ(r.out, expected);
+        EXPECT_EQ(r.exitCode, status);
+      }
+    }
+  }
+}
+
 TEST_F(CliBatch, AFailedFilesMessagesGoToStandardErrorAfterItsNameAndIntoItsJsonLine) {
   const CliResult r = RunCli(Info({Name(1), "bad.tl", Name(3)}, {"--json", "-j", "2"}));
   EXPECT_EQ(r.exitCode, 1);

@@ -138,5 +138,37 @@ TEST(CampaignChart, ScalesFitTheirQuantities) {
   EXPECT_EQ(d.chart->PanelScale(1)->axis()->label(), QStringLiteral("Doppler shift (points)"));
 }
 
+TEST(CampaignChart, NeighbouringTimeLabelsDifferAtEverySpan) {
+  struct Case {
+    const char* name;
+    double interval;       // between the ten files: the span is ten of them
+    const char* expected;  // a label the axis shows, or none to look for
+  };
+  // From 2023-11-14 22:13:20.3 UTC on.
+  constexpr double kStart = 1.7e9 + 0.3;
+  for (const Case& c :
+       {Case{"two weeks", 120960, nullptr}, Case{"three days", 25920, nullptr}, Case{"a day", 8640, "00:00"},
+        Case{"six hours", 2160, "00:00"}, Case{"an hour", 360, "22:30"},
+        Case{"twenty minutes", 120, "22:20:00"}, Case{"five minutes", 30, "22:15:00"},
+        Case{"a minute", 6, "22:14:00"}, Case{"ten seconds", 1, "22:13:24"},
+        Case{"three seconds", 0.3, "22:13:22"}, Case{"a second", 0.1, "22:13:20.6"},
+        Case{"half a second", 0.05, "22:13:20.5"}, Case{"a tenth of a second", 0.01, "22:13:20.34"},
+        Case{"a hundredth of a second", 1e-3, "22:13:20.304"}, Case{"a millisecond", 1e-4, "22:13:20.3004"},
+        Case{"ten microseconds", 1e-6, "22:13:20.300004"},
+        Case{"files a double's resolution apart", 2.4e-7, nullptr}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<CampaignColumn> columns;
+    for (int i = 0; i < 10; ++i) columns.push_back(ColumnAt(i, kStart + c.interval * i));
+    const Drawn d = Draw(std::move(columns), {1200, 700});
+    const QVector<QString> labels = d.chart->PanelRect(1)->axis(QCPAxis::atBottom)->tickVectorLabels();
+    EXPECT_GE(labels.size(), 2);
+    const std::string shown = labels.join(", ").toStdString();
+    for (qsizetype i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i - 1], labels[i]) << shown;
+    if (c.expected) {
+      EXPECT_TRUE(labels.contains(QString::fromUtf8(c.expected))) << shown;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orrimap
