@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/file_names.h"
@@ -90,14 +91,16 @@ void WriteSceneDay(const std::string& folder, const SceneOptions& options, WhenE
     CheckOutputTarget(path, {}, whenExists);
     CheckOutputTarget(SceneTruthPath(path), {}, whenExists);
   }
-  std::filesystem::create_directories(platform::PathOf(folder));
+  std::error_code error;
+  std::filesystem::create_directories(platform::PathOf(folder), error);
+  if (error) throw std::system_error(error, CannotWrite(folder));
   for (int file = 0; file < options.files; ++file) {
     const std::string& path = paths[std::size_t(file)];
     WriteScene(path, options, file, whenExists);
     // The file's time as its modification time, for --time mtime.
-    std::filesystem::last_write_time(
-        platform::PathOf(path), std::chrono::file_clock::from_sys(
-                                    std::chrono::sys_seconds{std::chrono::seconds{SceneFileTime(file)}}));
+    const auto time = std::chrono::sys_seconds{std::chrono::seconds{SceneFileTime(file)}};
+    std::filesystem::last_write_time(platform::PathOf(path), std::chrono::file_clock::from_sys(time), error);
+    if (error) throw std::system_error(error, "Cannot set the modification time of \"" + path + "\"");
   }
 }
 
