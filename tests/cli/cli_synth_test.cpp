@@ -1,9 +1,11 @@
 // orrimap-cli synth: deterministic synthetic spectrum files that the other commands load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "cli/run_cli.h"
+#include "data/synthetic_scene.h"
 #include "data/synthetic_spectrum.h"
 
 namespace orrimap::cli_test {
@@ -102,6 +104,140 @@ TEST(CliSynth, FolderThatDoesNotExistExitsOneWithTheSystemsReason) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err.rfind("Error: ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+}
+
+// --scene: the synthetic day's first file and its truth beside it, of the scene's dimensions
+// (10 x 30) unless given.
+TEST(CliSynthScene, WritesTheDaysFirstFileAndItsTruth) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    SceneOptions scene;
+  };
+  const Case cases[] = {
+      {"the scene's 10 x 30", {}, {10, 30, 1, false, 1}},
+      {"2 x 3", {"--nsets", "2", "--nhts", "3"}, {2, 3, 1, false, 1}},
+      {"heights alone given", {"--nhts", "4"}, {10, 4, 1, false, 1}},
+      {"header and seed", {"--nsets", "1", "--nhts", "5", "--header", "--seed", "8"}, {1, 5, 1, true, 8}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"synth", "--scene"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {"-o", (dir / "scene.tl").string(), "--force"});
+    const CliResult r = RunCli(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.out.empty() && r.err.empty()) << r.out << r.err;
+    const SceneFile drawn = SyntheticSceneFile(c.scene, 0);
+    EXPECT_TRUE(ReadBytes(dir / "scene.tl") == SceneFileBytes(c.scene, 0, drawn));
+    EXPECT_EQ(ReadText(dir / "scene.truth.csv"), SceneTruthCsv(drawn.truth));
+  }
+}
+
+// --scene --files N: N files named by their times, each with its truth and its time as its
+// modification time, so that both the name and the modification time give it.
+TEST(CliSynthScene, WritesADayWhoseTimesMomentsReadsFromNamesAndModificationTimes) {
+  TempDir dir;
+  const fs::path day = dir / "day";
+  const CliResult r =
+      RunCli({"synth", "--scene", "--files", "3", "--nsets", "2", "--nhts", "3", "-o", day.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> names{"20270101_000000", "20270101_001026", "20270101_002052"};
+  std::vector<std::string> files;
+  for (const std::string& name : names) {
+    files.push_back((day / (name + ".tl")).string());
+    EXPECT_EQ(fs::file_size(files.back()), 6u * 1024) << name;
+    EXPECT_TRUE(fs::exists(day / (name + ".truth.csv"))) << name;
+  }
+  for (const char* rule : {"name:%Y%m%d_%H%M%S", "mtime"}) {
+    SCOPED_TRACE(rule);
+    std::vector<std::string> args{"moments"};
+    // Given in reverse, so that the times put them in order.
+    args.insert(args.end(), files.rbegin(), files.rend());
+    args.insert(args.end(), {"--nsets", "2", "--nhts", "3", "--time", rule, "--format", "csv"});
+    const CliResult m = RunCli(args);
+    ASSERT_EQ(m.exitCode, 0) << m.err;
+    for (const char* time : {"2027-01-01T00:00:00Z", "2027-01-01T00:10:26Z", "2027-01-01T00:20:52Z"})
+      EXPECT_NE(m.out.find(time), std::string::npos) << time;
+    EXPECT_LT(m.out.find("T00:00:00Z"), m.out.find("T00:20:52Z"));
+  }
+}
+
+TEST(CliSynthScene, RefusesAsSynthDoes) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> existing;  // files there before, each holding "keep me"
+    std::vector<std::string> args;      // after "synth --scene --nsets 2 --nhts 3"; OUT is "out"
+    int exitCode;
+    const char* message;
+    std::vector<std::string> written;  // the files there afterwards besides the existing ones
+  };
+  const Case cases[] = {
+      {"existing file", {"out.tl"}, {"-o", "out.tl"}, 1, "out.tl already exists; nothing written", {}},
+      {"existing truth: the file is not written either",
+       {"out.truth.csv"},
+       {"-o", "out.tl"},
+       1,
+       "out.truth.csv already exists; nothing written",
+       {}},
+      {"existing file replaced with --force",
+       {"out.tl"},
+       {"-o", "out.tl", "--force"},
+       0,
+       "",
+       {"out.truth.csv"}},
+      {"one file of the day exists",
+       {"day/20270101_001026.tl"},
+       {"--files", "3", "-o", "day"},
+       1,
+       "20270101_001026.tl already exists; nothing written",
+       {}},
+      {"folder that does not exist", {}, {"-o", "missing/out.tl"}, 1, "No such file or directory", {}},
+      {"a folder as the file", {"day/x"}, {"-o", "day"}, 1, "Cannot write \"day\": Is a directory", {}},
+      {"a file as the folder",
+       {"f"},
+       {"--files", "2", "-o", "f"},
+       1,
+       "Cannot write \"f\": Not a directory",
+       {}},
+      {"no file", {}, {"--files", "0", "-o", "day"}, 2, "--files", {}},
+      {"too many files", {}, {"--files", "10001", "-o", "day"}, 2, "--files", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const std::string& name : c.existing) {
+      fs::create_directories((dir / name).parent_path());
+      WriteText(dir / name, "keep me");
+    }
+    std::vector<std::string> args{"synth", "--scene", "--nsets", "2", "--nhts", "3"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult r = RunCli(args, dir.path());
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    std::vector<std::string> expected = c.existing;
+    expected.insert(expected.end(), c.written.begin(), c.written.end());
+    if (c.exitCode == 0) expected.push_back("out.tl");
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    std::vector<std::string> there;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+      if (entry.is_regular_file()) there.push_back(fs::relative(entry.path(), dir.path()).generic_string());
+    std::sort(there.begin(), there.end());
+    EXPECT_EQ(there, expected);
+    if (c.exitCode != 0) {
+      for (const std::string& name : c.existing) EXPECT_EQ(ReadText(dir / name), "keep me") << name;
+    }
+  }
+}
+
+TEST(CliSynthScene, FilesWithoutSceneIsABadCommandLine) {
+  TempDir dir;
+  const CliResult r = RunCli({"synth", "--files", "3", "-o", (dir / "day").string()});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("--files requires --scene"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "day"));
 }
 
 }  // namespace
