@@ -65,6 +65,9 @@ double AroundAxis(double a, double b) {
 
 // The sum of a Gaussian line of peak 1 over the points, and, with `powers`, the line of peak
 // `peak` added to them. `centre` is a point number (fractional), the axis periodic.
+// The interference line's standard deviation in points.
+constexpr double kInterferenceSd = 0.7;
+
 double GaussianLine(double centre, double sd, double peak = 1.0, Powers* powers = nullptr) {
   const int nearest = int(std::floor(centre + 0.5));
   const int reach = int(std::ceil(kReach * sd));
@@ -148,13 +151,14 @@ SceneRecordTruth DrawRecord(const SceneWeather& weather, const SceneOptions& o, 
   if (t.clutterDb > -40.0) GaussianLine(128.0, s.clutterSd, n * FromDb(t.clutterDb), &powers);
   if (t.clutterDb > 0.0) GaussianLine(128.0, 3.0, n * FromDb(t.clutterDb - 40.0), &powers);
 
-  // Interference: one point, the same in every height of the data set.
+  // Interference: a line at one point, the same in every height of the data set, leaking into
+  // the points beside it as a transmitter's line between two frequency bins does.
   t.interference = s.interference != nullptr;
   t.interferenceDb = kNaN;
   if (t.interference) {
     t.interferencePoint = s.interference->point;
     t.interferenceDb = s.interferenceDb;
-    powers[std::size_t(t.interferencePoint - 1)] += n * FromDb(t.interferenceDb);
+    GaussianLine(double(t.interferencePoint), kInterferenceSd, n * FromDb(t.interferenceDb), &powers);
   }
 
   // Now and then an aircraft or a bird, stronger than the echo, well away from it, from the

@@ -12,7 +12,8 @@
 //  - ground clutter at x = 0 (point 128): a Gaussian core of sd 0.5 to 0.7 points, 60 dB above
 //    the noise at the first gate and about 6 dB less each gate up (with skirts 40 dB below the
 //    core, sd 3 points), until it is below the noise;
-//  - radio interference in episodes over about a fifth of the day: a line 1 point wide at one
+//  - radio interference in episodes over about a fifth of the day: a line of sd 0.7 points (its leakage into
+//  the points beside it) at one
 //    fixed point (never near 128), 10 to 25 dB above the noise, through every height of a data set;
 //  - now and then (about 1 % of records) an aircraft or a bird: a line of sd 0.7 to 1.5 points,
 //    15 to 35 dB above the noise and stronger than the echo there, at one height only, well

@@ -45,10 +45,10 @@ std::vector<std::uint8_t> Bytes(const SceneOptions& o, int file) {
 // library or platform that alters the arithmetic shows up here.
 TEST(SyntheticSceneFiles, BytesAndTruthMatchTheReferenceOnEveryPlatform) {
   const SceneOptions small{2, 3, 1, true, 1};
-  EXPECT_EQ(Fnv1a(Bytes(small, 0)), 0x937baef440e2e044ull);
-  EXPECT_EQ(Fnv1a(Bytes({}, 0)), 0xb9030618528fc9edull);
-  EXPECT_EQ(Fnv1a(SceneTruthCsv(SyntheticSceneFile({}, 0).truth)), 0x0772c18044172041ull);
-  EXPECT_EQ(Fnv1a(SceneTruthCsv(SyntheticSceneFile({}, 77).truth)), 0xfa5823b528a1f54cull);
+  EXPECT_EQ(Fnv1a(Bytes(small, 0)), 0x8ec53dd912b92e26ull);
+  EXPECT_EQ(Fnv1a(Bytes({}, 0)), 0x34c2260c6027b2deull);
+  EXPECT_EQ(Fnv1a(SceneTruthCsv(SyntheticSceneFile({}, 0).truth)), 0x160c4e9fdc9de9f0ull);
+  EXPECT_EQ(Fnv1a(SceneTruthCsv(SyntheticSceneFile({}, 77).truth)), 0xf46f1e50b7754780ull);
 }
 
 TEST(SyntheticSceneFiles, HeaderNamesTheFilesTimeAndTheValuesFollowIt) {

@@ -195,10 +195,12 @@ TEST(SyntheticScene, InterferenceIsOneFixedPointThroughEveryHeightOfItsDataSets)
       level.push_back(Value(f, t.record, t.interferencePoint) / t.noiseLevel - 1.0);
       besides.push_back(Value(f, t.record, 1 + t.interferencePoint % 256) / t.noiseLevel);
     }
-    // One point wide: the point beside it holds what any other point holds (the median is noise,
-    // though the echo may cross it at a height or two).
+    // Narrow: the point beside it holds the line's leakage, exp(-1 / (2 x 0.7^2)) of its peak
+    // over the noise (the median over the heights, though the echo may cross it at a height or
+    // two).
     EXPECT_NEAR(Db(Median(level)), first.interferenceDb, 0.5) << "set " << set;
-    EXPECT_LT(Median(besides), 1.3) << "set " << set;
+    EXPECT_NEAR(Db(Median(besides) - 1.0), first.interferenceDb + Db(std::exp(-1.0 / (2 * 0.49))), 1.0)
+        << "set " << set;
   }
 }
 
