@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/spectrum_dataset.h"
+#include "moments/dataset_moments.h"
 #include "moments/sorted_values.h"
 #include "moments/spectral_moments.h"
 #include "tests/data_support/synthetic_data_set.h"
@@ -23,10 +24,10 @@ const SpectrumDataSet& DataSet() {
 
 void BM_Moments900Records(benchmark::State& state) {
   const SpectrumDataSet& ds = DataSet();
-  std::vector<RecordMoments> table(ds.NRec);
+  DataSetMoments table;
   for (auto _ : state) {
     ComputeDataSetMoments(ds, {}, table);
-    benchmark::DoNotOptimize(table.data());
+    benchmark::DoNotOptimize(table.records.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * ds.NRec);

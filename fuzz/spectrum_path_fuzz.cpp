@@ -25,6 +25,7 @@
 #include "export/save_options.h"
 #include "export/text_sink.h"
 #include "map/intensity_scaling.h"
+#include "moments/dataset_moments.h"
 #include "moments/spectral_moments.h"
 
 namespace orrimap::fuzz {
@@ -224,10 +225,11 @@ void ExpectSameMoments(const RecordMoments& fast, const RecordMoments& reference
 // The moments of the whole data set, with the defaults and with settings from the input's
 // leading bytes, against the reference record by record.
 void CheckMoments(const SpectrumDataSet& ds, std::uint8_t a, std::uint8_t b) {
-  const MomentOptions settings[] = {{},
-                                    {.averages = a % 16 + 1, .minWidth = b % 8, .pointStep = 0.5 + b / 64}};
+  const MomentOptions settings[] = {
+      PlainMomentOptions(),
+      PlainMomentOptions({.averages = a % 16 + 1, .minWidth = b % 8, .pointStep = 0.5 + b / 64})};
   for (const MomentOptions& o : settings) {
-    const std::vector<RecordMoments> all = ComputeDataSetMoments(ds, o);
+    const std::vector<RecordMoments> all = ComputeDataSetMoments(ds, o).records;
     Expect(all.size() == ds.NRec, "moments of every record");
     for (int r = 1; r <= ds.NRec; ++r)
       ExpectSameMoments(all[std::size_t(r - 1)], RecordMomentsReference(ds.Record(r), o),

@@ -35,7 +35,8 @@ void SinglePeak(RecordMoments& m, std::span<PeakMoments> slots) {
   m.echoPeak = 0;
 }
 
-void Resize(DataSetMoments& out, std::size_t count, int nhts, const MomentOptions& options, KeepCleaned keep) {
+void Resize(DataSetMoments& out, std::size_t count, int nhts, const MomentOptions& options,
+            KeepCleaned keep) {
   out.options = options;
   out.nhts = nhts;
   out.nsets = nhts > 0 ? static_cast<int>(count) / nhts : 0;
@@ -52,8 +53,9 @@ void ComputeProfiles(std::span<const SpectrumRecord> records, int nhts, const Mo
   const std::size_t h = static_cast<std::size_t>(nhts);
   const std::size_t k = static_cast<std::size_t>(options.maxPeaks);
   for (std::size_t first = 0; first < records.size(); first += h) {
-    ProfileMomentsOut profile{std::span(out.records).subspan(first, h), std::span(out.peaks).subspan(first * k, h * k),
-                              out.cleaned.empty() ? std::span<CleanedRecord>() : std::span(out.cleaned).subspan(first, h)};
+    ProfileMomentsOut profile{
+        std::span(out.records).subspan(first, h), std::span(out.peaks).subspan(first * k, h * k),
+        out.cleaned.empty() ? std::span<CleanedRecord>() : std::span(out.cleaned).subspan(first, h)};
     ComputeProfileMoments(records.subspan(first, h), options, profile);
   }
 }
@@ -104,14 +106,15 @@ void ComputeDataSetMoments(const SpectrumDataSet& ds, const MomentOptions& optio
   ComputeProfiles(std::span(ds.Records(), std::size_t(ds.NRec)), ds.NHts, options, out);
 }
 
-DataSetMoments ComputeDataSetMoments(const SpectrumDataSet& ds, const MomentOptions& options, KeepCleaned keep) {
+DataSetMoments ComputeDataSetMoments(const SpectrumDataSet& ds, const MomentOptions& options,
+                                     KeepCleaned keep) {
   DataSetMoments out;
   ComputeDataSetMoments(ds, options, out, keep);
   return out;
 }
 
-DataSetMoments ComputeRecordsMoments(std::span<const SpectrumRecord> records, int nhts, const MomentOptions& options,
-                                     KeepCleaned keep) {
+DataSetMoments ComputeRecordsMoments(std::span<const SpectrumRecord> records, int nhts,
+                                     const MomentOptions& options, KeepCleaned keep) {
   if (nhts < 1 || records.size() % std::size_t(nhts) != 0)
     throw std::invalid_argument(std::to_string(records.size()) + " records are no whole profiles of " +
                                 std::to_string(nhts) + " heights");

@@ -80,8 +80,8 @@ void ComputeDataSetMoments(const SpectrumDataSet& ds, const MomentOptions& optio
 // The same of records that are no loaded data set (a Python array): records.size() / nhts
 // profiles of `nhts` records each. Throws std::invalid_argument unless nhts >= 1 divides the
 // count.
-DataSetMoments ComputeRecordsMoments(std::span<const SpectrumRecord> records, int nhts, const MomentOptions& options,
-                                     KeepCleaned keep = KeepCleaned::kNo);
+DataSetMoments ComputeRecordsMoments(std::span<const SpectrumRecord> records, int nhts,
+                                     const MomentOptions& options, KeepCleaned keep = KeepCleaned::kNo);
 
 // The same, step by step as the rules are written (std::sort, every sum afresh): the reference
 // the fast form is held to, field by field and bit for bit.

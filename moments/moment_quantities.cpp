@@ -31,8 +31,8 @@ const std::array<MomentQuantity, 17> kMomentQuantities{{
      [](const RecordMoments& m) { return Defined(m.peakPoint); }},
     {"left_point", "first point of the signal region", kOne, kPoint, kSequential, nullptr,
      [](const RecordMoments& m) { return Defined(m.leftPoint); }},
-    {"right_point", "last point of the signal region (before the first when it wraps)", kOne, kPoint, kSequential,
-     nullptr, [](const RecordMoments& m) { return Defined(m.rightPoint); }},
+    {"right_point", "last point of the signal region (before the first when it wraps)", kOne, kPoint,
+     kSequential, nullptr, [](const RecordMoments& m) { return Defined(m.rightPoint); }},
     {"signal_points", "number of points of the signal region", kOne, kCount, kSequential, nullptr,
      [](const RecordMoments& m) { return std::optional<double>(m.signalPoints); }},
     {"signal_power", "signal power", kSpectrum, kDouble, kSequential, nullptr,
@@ -54,6 +54,13 @@ const std::array<MomentQuantity, 17> kMomentQuantities{{
     {"unfolded_shift", "Doppler shift unfolded with height", kPointStep, kDouble, kDiverging, Continuity,
      [](const RecordMoments& m) { return Defined(m.unfoldedShift); }},
 }};
+
+std::vector<const MomentQuantity*> GivenQuantities(const MomentOptions& options) {
+  std::vector<const MomentQuantity*> given;
+  for (const MomentQuantity& q : kMomentQuantities)
+    if (q.GivenWith(options)) given.push_back(&q);
+  return given;
+}
 
 const MomentQuantity* FindMomentQuantity(std::string_view name) {
   for (const MomentQuantity& q : kMomentQuantities)

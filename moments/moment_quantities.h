@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "moments/spectral_moments.h"
 
@@ -44,6 +45,9 @@ struct MomentQuantity {
 };
 
 extern const std::array<MomentQuantity, 17> kMomentQuantities;
+
+// The quantities given under `options`, in the table's order.
+std::vector<const MomentQuantity*> GivenQuantities(const MomentOptions& options);
 
 // The quantity called `name`, or nullptr.
 const MomentQuantity* FindMomentQuantity(std::string_view name);

@@ -58,10 +58,10 @@ namespace orrimap {
 // minNoisePoints 0..256, maxPeaks 1..kMostPeaks. Each cleaning step is on by default; with every
 // step off (PlainMomentOptions) the moments are the single-record definitions above.
 struct MomentOptions {
-  int averages = 1;        // p: the number of spectra averaged into each record
-  int minWidth = 3;        // a region of fewer points is too narrow
-  double pointStep = 1.0;  // the Doppler shift and width are in points times this
-  int clutter = 6;         // the ground-clutter notch's most points each side of x = 0; 0: off
+  int averages = 1;          // p: the number of spectra averaged into each record
+  int minWidth = 3;          // a region of fewer points is too narrow
+  double pointStep = 1.0;    // the Doppler shift and width are in points times this
+  int clutter = 6;           // the ground-clutter notch's most points each side of x = 0; 0: off
   bool interference = true;  // interference lines of a data set taken out
   int minNoisePoints = 32;   // the noise holds at least this many points; 0 or 1: no minimum
   int maxPeaks = 3;          // peaks found per record; 1: the region around the largest value alone
@@ -129,10 +129,10 @@ struct RecordMoments {
   double spectralWidth = 0;         // w x point step
   double skewness = 0;
   double kurtosis = 0;
-  MomentFlags flags = 0;            // MomentFlag bits
-  int peakCount = 0;                // the peaks found (0 with no signal or a region too narrow)
-  int echoPeak = -1;                // the echo's place among the record's peaks, from 0; -1: none
-  double unfoldedShift = 0;         // the echo's shift plus whole turns, continuous with height
+  MomentFlags flags = 0;     // MomentFlag bits
+  int peakCount = 0;         // the peaks found (0 with no signal or a region too narrow)
+  int echoPeak = -1;         // the echo's place among the record's peaks, from 0; -1: none
+  double unfoldedShift = 0;  // the echo's shift plus whole turns, continuous with height
 };
 
 // One peak of a record: a region above the noise maximum with its own moments, as the fields of

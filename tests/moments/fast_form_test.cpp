@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "data/spectrum_dataset.h"
-#include "moments/moment_columns.h"
+#include "moments/dataset_moments.h"
+#include "moments/moment_quantities.h"
 #include "moments/moments_fixture.h"
 #include "moments/sorted_values.h"
 #include "moments/spectral_moments.h"
@@ -112,50 +113,51 @@ TEST(MomentsFastForm, SortsAsTheValuesOrder) {
 TEST(DataSetMoments, EveryRecordInOrder) {
   const SynthOptions synth{.nsets = 3, .nhts = 4};
   const SpectrumDataSet ds = test_support::LoadedSyntheticDataSet(synth);
-  const std::vector<RecordMoments> all = ComputeDataSetMoments(ds, {});
-  ASSERT_EQ(all.size(), 12u);
+  const MomentOptions plain = PlainMomentOptions();
+  const DataSetMoments all = ComputeDataSetMoments(ds, plain);
+  ASSERT_EQ(all.records.size(), 12u);
   for (int r = 1; r <= ds.NRec; ++r) {
     SCOPED_TRACE("record " + std::to_string(r));
-    const RecordMoments& m = all[std::size_t(r - 1)];
-    EXPECT_TRUE(SameMoments(m, ComputeRecordMoments(ds.Record(r), {})));
+    const RecordMoments& m = all.Record(r);
+    EXPECT_TRUE(SameMoments(m, ComputeRecordMoments(ds.Record(r), plain)));
     // The synthetic line of the record's height and set, within its jitter and noise.
     const double centre = SyntheticLineCentre(synth, SetOfRecord(r, ds.NHts), HeightOfRecord(r, ds.NHts));
     EXPECT_NEAR(m.dopplerShift, centre - 128, 2.5);
     EXPECT_EQ(m.flags, 0);
   }
-  std::vector<RecordMoments> room(13);
-  room[12].noisePoints = -1;
-  ComputeDataSetMoments(ds, {.averages = 4}, room);
-  EXPECT_TRUE(SameMoments(room[11], ComputeRecordMoments(ds.Record(12), {.averages = 4})));
-  EXPECT_EQ(room[12].noisePoints, -1) << "written beyond NRec";
+  DataSetMoments room;
+  ComputeDataSetMoments(ds, PlainMomentOptions({.averages = 4}), room);
+  EXPECT_TRUE(SameMoments(room.Record(12), ComputeRecordMoments(ds.Record(12), {.averages = 4})));
 }
 
 TEST(DataSetMoments, TooLittleRoomIsRefusedAndNothingLoadedGivesNothing) {
   const SpectrumDataSet ds = test_support::LoadedSyntheticDataSet({.nsets = 2, .nhts = 2});
-  std::vector<RecordMoments> room(3);
-  EXPECT_THROW(ComputeDataSetMoments(ds, {}, room), std::invalid_argument);
+  std::vector<RecordMoments> records(1);
+  std::vector<PeakMoments> peaks(3);
+  EXPECT_THROW(ComputeProfileMoments(std::span(ds.Records(), 2), {}, {records, peaks, {}}),
+               std::invalid_argument);
   const SpectrumDataSet empty;
-  EXPECT_TRUE(ComputeDataSetMoments(empty, {}).empty());
-  EXPECT_NO_THROW(ComputeDataSetMoments(empty, {}, std::span<RecordMoments>()));
+  EXPECT_TRUE(ComputeDataSetMoments(empty, {}).Empty());
 }
 
-TEST(MomentColumns, NamesInOrderAndEmptyWhereNotDefined) {
+TEST(MomentQuantities, NamesInOrderAndEmptyWhereNotDefined) {
   std::vector<std::string> names;
-  for (const MomentColumn& c : kMomentColumns) names.emplace_back(c.name);
+  for (const MomentQuantity& c : kMomentQuantities) names.emplace_back(c.name);
   EXPECT_EQ(names,
             (std::vector<std::string>{"noise_level", "noise_max", "noise_std", "noise_points", "peak_point",
-                                      "left_point", "right_point", "signal_points", "signal_power", "snr_db",
-                                      "doppler_shift", "spectral_width", "skewness", "kurtosis", "flags"}));
+                                      "left_point", "right_point", "signal_points", "signal_power", "snr",
+                                      "doppler_shift", "spectral_width", "skewness", "kurtosis",
+                                      "moment_flags", "peak_count", "unfolded_shift"}));
   // A spike one point wide: a peak and a region, but no moments.
   const RecordMoments m = ComputeRecordMoments(RecordOf([](int p) { return p == 9 ? 50.0 : 2.0; }), {});
   std::vector<std::optional<double>> values;
-  for (const MomentColumn& c : kMomentColumns) values.push_back(c.value(m));
+  for (const MomentQuantity* c : GivenQuantities(PlainMomentOptions())) values.push_back(c->value(m));
   const std::optional<double> none;
   EXPECT_EQ(values, (std::vector<std::optional<double>>{2.0, 2.0, 0.0, 255.0, 9.0, 9.0, 9.0, 1.0, none, none,
                                                         none, none, none, none, double(kTooNarrow)}));
   const RecordMoments flat = ComputeRecordMoments(RecordOf([](int) { return 1.0; }), {});
-  EXPECT_FALSE(kMomentColumns[4].value(flat).has_value()) << "peak_point with no signal";
-  EXPECT_EQ(kMomentColumns[7].value(flat), 0.0) << "signal_points with no signal";
+  EXPECT_FALSE(kMomentQuantities[4].value(flat).has_value()) << "peak_point with no signal";
+  EXPECT_EQ(kMomentQuantities[7].value(flat), 0.0) << "signal_points with no signal";
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ inline void ExpectMoments(const RecordMoments& got, const RecordMoments& want, d
   EXPECT_EQ(got.rightPoint, want.rightPoint);
   EXPECT_EQ(got.signalPoints, want.signalPoints);
   near("signal_power", got.signalPower, want.signalPower);
-  near("snr_db", got.snrDb, want.snrDb);
+  near("snr", got.snrDb, want.snrDb);
   near("doppler_shift", got.dopplerShift, want.dopplerShift);
   near("spectral_width", got.spectralWidth, want.spectralWidth);
   near("skewness", got.skewness, want.skewness);
