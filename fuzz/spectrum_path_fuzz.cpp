@@ -263,8 +263,8 @@ MomentOptions DrawnSettings(std::uint8_t a, std::uint8_t b) {
 // fields, its peaks and its cleaned copy. With every step off each record is its own moments,
 // against the single-record reference too.
 void CheckMoments(const SpectrumDataSet& ds, std::uint8_t a, std::uint8_t b) {
-  const MomentOptions settings[] = {{}, PlainMomentOptions(), DrawnSettings(a, b),
-                                    PlainMomentOptions(DrawnSettings(a, b))};
+  const MomentOptions settings[] = {
+      {}, PlainMomentOptions(), DrawnSettings(a, b), PlainMomentOptions(DrawnSettings(a, b))};
   const std::span<const SpectrumRecord> records(ds.Records(), std::size_t(ds.NRec));
   for (const MomentOptions& o : settings) {
     const DataSetMoments fast = ComputeDataSetMoments(ds, o, KeepCleaned::kYes);
@@ -287,8 +287,9 @@ void CheckMoments(const SpectrumDataSet& ds, std::uint8_t a, std::uint8_t b) {
                        "peak " + std::to_string(k) + " of " + where);
       const CleanedRecord& c = *fast.CleanedOf(r);
       const CleanedRecord& cw = *reference.CleanedOf(r);
-      Expect(std::memcmp(c.values.data(), cw.values.data(), sizeof c.values) == 0 && c.replaced == cw.replaced,
-             "cleaned record of " + where);
+      Expect(
+          std::memcmp(c.values.data(), cw.values.data(), sizeof c.values) == 0 && c.replaced == cw.replaced,
+          "cleaned record of " + where);
       if (IsPlain(o)) ExpectSameMoments(m, RecordMomentsReference(ds.Record(r), o), where + " (alone)");
     }
   }
