@@ -1,5 +1,6 @@
 #include "moments/dataset_moments.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -218,10 +219,7 @@ void ComputeProfileMoments(std::span<const SpectrumRecord> profile, const Moment
   Require(out.peaks.size() >= profile.size() * k, "peaks");
   Require(out.cleaned.empty() || out.cleaned.size() >= profile.size(), "cleaned records");
   const Steps steps{options.averages, NoiseMinimum(options.minNoisePoints),
-                    options.clutter < 0     ? 0
-                    : options.clutter > 127 ? 127
-                                            : options.clutter,
-                    options.interference && profile.size() >= 3};
+                    std::clamp(options.clutter, 0, 127), options.interference && profile.size() >= 3};
   const std::span<RecordMoments> records = out.records.first(profile.size());
 
   // Step 1 and the noise of the records as loaded, everywhere, before any line is known.
