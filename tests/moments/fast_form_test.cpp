@@ -1,5 +1,6 @@
-// The fast form against the reference on records of every kind, the sort under it, the moments
-// of a whole data set and the columns of a table.
+// The fast form against the reference on records of every kind and on profiles with every step
+// on and off, the plain settings against the single-record moments, the sort under it all, the
+// moments of a whole data set and the table of the quantities.
 #include <gtest/gtest.h>
 
 #include <algorithm>
