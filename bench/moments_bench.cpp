@@ -1,10 +1,12 @@
 // Time of the spectral moments of a full data set (900 records: 50 data sets of 18 heights of
-// synthetic spectra, a line over a noise floor in each) into a table made once; against it the
-// plain reference form, and std::sort of the same 900 x 256 values, the cost the fast form's
-// own sort has to beat.
+// synthetic spectra, a line over a noise floor in each) into room made once, with every step on
+// (the defaults: clutter notch, interference lines, a minimum of noise points, three peaks, the
+// echo by continuity) and with every step off; against them the plain reference forms, and
+// std::sort of the same 900 x 256 values, the cost the fast form's own sort has to beat.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "data/spectrum_dataset.h"
@@ -22,19 +24,35 @@ const SpectrumDataSet& DataSet() {
   return ds;
 }
 
-void BM_Moments900Records(benchmark::State& state) {
+void Moments900(benchmark::State& state, const MomentOptions& options) {
   const SpectrumDataSet& ds = DataSet();
-  DataSetMoments table;
+  DataSetMoments room;
   for (auto _ : state) {
-    ComputeDataSetMoments(ds, {}, table);
-    benchmark::DoNotOptimize(table.records.data());
+    ComputeDataSetMoments(ds, options, room);
+    benchmark::DoNotOptimize(room.records.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * ds.NRec);
 }
+
+void BM_Moments900Records(benchmark::State& state) { Moments900(state, {}); }
 BENCHMARK(BM_Moments900Records)->Unit(benchmark::kMicrosecond);
 
+void BM_Moments900RecordsPlain(benchmark::State& state) { Moments900(state, PlainMomentOptions()); }
+BENCHMARK(BM_Moments900RecordsPlain)->Unit(benchmark::kMicrosecond);
+
 void BM_Moments900RecordsReference(benchmark::State& state) {
+  const SpectrumDataSet& ds = DataSet();
+  for (auto _ : state) {
+    const DataSetMoments m =
+        DataSetMomentsReference(std::span(ds.Records(), std::size_t(ds.NRec)), ds.NHts, {});
+    benchmark::DoNotOptimize(m.records.data());
+  }
+  state.SetItemsProcessed(state.iterations() * ds.NRec);
+}
+BENCHMARK(BM_Moments900RecordsReference)->Unit(benchmark::kMillisecond);
+
+void BM_Moments900RecordsPlainReference(benchmark::State& state) {
   const SpectrumDataSet& ds = DataSet();
   std::vector<RecordMoments> table(ds.NRec);
   for (auto _ : state) {
@@ -44,7 +62,7 @@ void BM_Moments900RecordsReference(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * ds.NRec);
 }
-BENCHMARK(BM_Moments900RecordsReference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Moments900RecordsPlainReference)->Unit(benchmark::kMicrosecond);
 
 void BM_StdSort900Records(benchmark::State& state) {
   const SpectrumDataSet& ds = DataSet();

@@ -38,5 +38,8 @@ printf '\177\200\0\0' | dd of="$TMP/infinite" bs=1 seek=40 conv=notrunc status=n
 printf '\377\200\0\0' | dd of="$TMP/infinite" bs=1 seek=400 conv=notrunc status=none
 seed infinities '\0\0\0\0' "$TMP/infinite"
 
+# Whole profiles for the steps of the moments: clutter, interference lines, echoes that fold.
+python3 "$HERE/make_profile_seeds.py" "$SP"
+
 # Ten bytes each, taken from the synthetic values: extended-precision numbers of many kinds.
 for at in 0 100 514; do dd if="$TMP/2x1" of="$EN/at-$at" bs=1 skip="$at" count=10 status=none; done

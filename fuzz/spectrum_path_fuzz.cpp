@@ -1,10 +1,12 @@
 // The whole road from the bytes of a file to what the viewer shows and writes, against the
 // plain value-by-value forms: the load's statistics, the palette indices in all four scalings
 // (both forms of the pass), every export combination, field by field, and the spectral moments
-// of every record, bit for bit. Any difference aborts.
+// of every record with the cleaning steps, the peaks and the echo on and off, bit for bit. Any
+// difference aborts.
 //
 // Input: byte 0 chooses NSET (1..50), byte 1 NHTS (1..50), bytes 2 and 3 the set and height an
-// export of one record or one set writes; the rest is the spectrum file.
+// export of one record or one set writes, and the settings of the moments (DrawnSettings); the
+// rest is the spectrum file.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -214,7 +217,7 @@ void ExpectSameMoments(const RecordMoments& fast, const RecordMoments& reference
   Expect(fast.rightPoint == reference.rightPoint, "right_point of " + where);
   Expect(fast.signalPoints == reference.signalPoints, "signal_points of " + where);
   number("signal_power", fast.signalPower, reference.signalPower);
-  number("snr_db", fast.snrDb, reference.snrDb);
+  number("snr", fast.snrDb, reference.snrDb);
   number("doppler_shift", fast.dopplerShift, reference.dopplerShift);
   number("spectral_width", fast.spectralWidth, reference.spectralWidth);
   number("skewness", fast.skewness, reference.skewness);
@@ -222,19 +225,73 @@ void ExpectSameMoments(const RecordMoments& fast, const RecordMoments& reference
   Expect(fast.flags == reference.flags, "flags of " + where);
 }
 
-// The moments of the whole data set, with the defaults and with settings from the input's
-// leading bytes, against the reference record by record.
+void ExpectSamePeak(const PeakMoments& fast, const PeakMoments& reference, const std::string& where) {
+  const auto number = [&](const char* name, double a, double b) {
+    Expect(SameNumber(a, b), std::string(name) + " of " + where);
+  };
+  Expect(fast.peakPoint == reference.peakPoint && fast.leftPoint == reference.leftPoint &&
+             fast.rightPoint == reference.rightPoint && fast.signalPoints == reference.signalPoints &&
+             fast.wrapsAround == reference.wrapsAround,
+         "points of " + where);
+  number("signal_power", fast.signalPower, reference.signalPower);
+  number("snr", fast.snrDb, reference.snrDb);
+  number("doppler_shift", fast.dopplerShift, reference.dopplerShift);
+  number("spectral_width", fast.spectralWidth, reference.spectralWidth);
+  number("skewness", fast.skewness, reference.skewness);
+  number("kurtosis", fast.kurtosis, reference.kurtosis);
+}
+
+// Settings drawn from two of the input's leading bytes, every step on or off among them:
+// a: averages (bits 0-3), interference (bit 4), the clutter notch's most points (bits 5-7);
+// b: minimum width (bits 0-2), continuity (bit 3), the minimum of noise points (bits 4-5), the
+// point step (bits 6-7); the most peaks from both.
+MomentOptions DrawnSettings(std::uint8_t a, std::uint8_t b) {
+  const int clutter[] = {0, 1, 2, 3, 6, 12, 40, 127};
+  const int minimum[] = {0, 1, 32, 256};
+  return {.averages = a % 16 + 1,
+          .minWidth = b % 8,
+          .pointStep = 0.5 + b / 64,
+          .clutter = clutter[a >> 5],
+          .interference = (a & 0x10) != 0,
+          .minNoisePoints = minimum[(b >> 4) & 3],
+          .maxPeaks = 1 + ((a ^ b) >> 5) % kMostPeaks,
+          .continuity = (b & 0x08) != 0};
+}
+
+// The moments of the whole data set, profile by profile, with the defaults, with every step off
+// and with settings drawn from the input's leading bytes, against the reference: every record's
+// fields, its peaks and its cleaned copy. With every step off each record is its own moments,
+// against the single-record reference too.
 void CheckMoments(const SpectrumDataSet& ds, std::uint8_t a, std::uint8_t b) {
   const MomentOptions settings[] = {
-      PlainMomentOptions(),
-      PlainMomentOptions({.averages = a % 16 + 1, .minWidth = b % 8, .pointStep = 0.5 + b / 64})};
+      {}, PlainMomentOptions(), DrawnSettings(a, b), PlainMomentOptions(DrawnSettings(a, b))};
+  const std::span<const SpectrumRecord> records(ds.Records(), std::size_t(ds.NRec));
   for (const MomentOptions& o : settings) {
-    const std::vector<RecordMoments> all = ComputeDataSetMoments(ds, o).records;
-    Expect(all.size() == ds.NRec, "moments of every record");
-    for (int r = 1; r <= ds.NRec; ++r)
-      ExpectSameMoments(all[std::size_t(r - 1)], RecordMomentsReference(ds.Record(r), o),
-                        "record " + std::to_string(r) + ", averages " + std::to_string(o.averages) +
-                            ", min. width " + std::to_string(o.minWidth));
+    const DataSetMoments fast = ComputeDataSetMoments(ds, o, KeepCleaned::kYes);
+    const DataSetMoments reference = DataSetMomentsReference(records, ds.NHts, o);
+    Expect(fast.RecordCount() == ds.NRec && reference.RecordCount() == ds.NRec, "moments of every record");
+    const std::string with = ", averages " + std::to_string(o.averages) + ", min. width " +
+                             std::to_string(o.minWidth) + ", clutter " + std::to_string(o.clutter) +
+                             (o.interference ? ", interference" : "") + ", min. noise points " +
+                             std::to_string(o.minNoisePoints) + ", peaks " + std::to_string(o.maxPeaks) +
+                             (o.continuity ? ", continuity" : "");
+    for (int r = 1; r <= ds.NRec; ++r) {
+      const std::string where = "record " + std::to_string(r) + with;
+      const RecordMoments& m = fast.Record(r);
+      const RecordMoments& want = reference.Record(r);
+      ExpectSameMoments(m, want, where);
+      Expect(m.peakCount == want.peakCount && m.echoPeak == want.echoPeak, "peaks and echo of " + where);
+      Expect(SameNumber(m.unfoldedShift, want.unfoldedShift), "unfolded_shift of " + where);
+      for (int k = 0; k < m.peakCount; ++k)
+        ExpectSamePeak(fast.PeaksOf(r)[std::size_t(k)], reference.PeaksOf(r)[std::size_t(k)],
+                       "peak " + std::to_string(k) + " of " + where);
+      const CleanedRecord& c = *fast.CleanedOf(r);
+      const CleanedRecord& cw = *reference.CleanedOf(r);
+      Expect(
+          std::memcmp(c.values.data(), cw.values.data(), sizeof c.values) == 0 && c.replaced == cw.replaced,
+          "cleaned record of " + where);
+      if (IsPlain(o)) ExpectSameMoments(m, RecordMomentsReference(ds.Record(r), o), where + " (alone)");
+    }
   }
 }
 

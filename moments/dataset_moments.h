@@ -4,18 +4,48 @@
 // column, the Python module) obtains them. A profile is the NHTS records of one data set, the
 // lowest height first: interference lines and the echo's continuity are found across it.
 //
-// Each record goes through these steps, each on a copy of its values (the spectra as loaded are
-// never changed), each with a setting of MomentOptions that turns it off:
-//   1. ground clutter at x = 0 notched out and bridged (clutter);
-//   2. interference lines of the profile notched out and bridged (interference);
-//   3. the Hildebrand & Sekhon noise of the cleaned copy, with a minimum of noise points
-//      (minNoisePoints);
-//   4. every region above the noise maximum, separated from the others by noise, a peak with its
-//      own moments, up to maxPeaks, the strongest first;
-//   5. the echo: one peak per record chosen by continuity from height to height, and its shift
-//      unfolded by whole turns to stay continuous with the heights beside it (continuity).
-// The record's moments are its echo's. The exact rules stand in docs/moments.md. With every step
-// off the moments of each record are ComputeRecordMoments' (moments/spectral_moments.h).
+// Each record goes through five steps, each on a copy c of its values (the spectra as loaded are
+// never changed), each on by default and off by its setting of MomentOptions. Points are counted
+// on around the ends (point 256 is next to point 1); "a steep fall" from point a to its outward
+// neighbour b is c(b) < c(a) / 2 in double precision; HS(c, M) is the noise of step 3 and Nmax0
+// the noise maximum of HS(the record as loaded, minNoisePoints).
+//   1. Ground clutter (clutter = N, 1..127; 0 off; wind-profiler DC / clutter notch filtering).
+//      There when c(128) > Nmax0, c(128) > 2 c(127) and c(128) > 2 c(129). The notch is
+//      128 - b .. 128 + a: a = 1, then a += 1 while a < N and the fall from 128 + a to 128 + a + 1
+//      is steep (b likewise); each notch point q becomes the straight line between the anchors
+//      just outside, c(q) = cL + (cR - cL) (q - qL) / (qR - qL) in double, stored as float.
+//      Flag kClutterRemoved.
+//   2. Interference lines (interference), on the copies after step 1. A record holds a narrow
+//      line at p when c(p) > Nmax0, c(p) >= c(p - 1), c(p) > c(p + 1) and
+//      min(c(p + 1), c(p + 2)) < c(p) / 4 and min(c(p - 1), c(p - 2)) < c(p) / 4, p not replaced
+//      by step 1; p is a line of the profile when at least 3 and more than half of its records
+//      hold one at p. All lines found first; then in each record holding one, the notch is the
+//      core p (plus p + 1 and p - 1 where at least c(p) / 4), widened from each end of the core
+//      while the fall is steep, 2 points at most; a record's notches that meet make one run,
+//      each run bridged as in step 1. Flag kInterferenceRemoved.
+//   3. Noise: HS(the cleaned copy, M = minNoisePoints clamped to 0..256): Hildebrand & Sekhon
+//      with the test not applied below k = M (Py-ART's nnoise_min); from k = M on the first k
+//      that fails ends the noise at max(k - 1, M) points (256 when none fails); M of 0 or 1 is
+//      no minimum. Flag kNoiseMinimumApplied when the test alone would have stopped before M.
+//   4. Peaks (maxPeaks = K, 1..kMostPeaks). K = 1: the region around the largest value. K >= 2:
+//      every maximal run above Nmax is a region, one of at least minWidth points a peak with its
+//      own peak point (the smallest point among its equal largest), edges and moments (those of
+//      a region above, x unwrapped from the peak outward); ordered by the value at the peak
+//      (ties: the larger power, then the smaller point), the first K kept. Regions but no peak:
+//      kTooNarrow with the points of the region around the largest value; none: kNoSignal.
+//      Flag kOtherPeaks with more than one peak.
+//   5. The echo (continuity; off: the strongest peak). A peak is continued when a peak of the
+//      height just below or above lies within D = max(4, 2 x the larger width) of its shift on
+//      the circle (points, before the point step). From the continued peak of the highest SNR
+//      (none: the peak of the highest SNR) the walk goes up the heights, then down, taking at
+//      each height among its continued peaks (else all) the one nearest on the circle to the
+//      last echo (ties: the stronger). The unfolded shift: the start's is its shift, each next
+//      echo's its shift plus the whole turns of 256 x pointStep nearest the unfolded shift of the
+//      echo before. Flag kWeakerPeakChosen when the echo is not peak 0.
+// The record's peak, region, moments and wraps-around flag are its echo's. The exact rules, with
+// how values that are not numbers rank and where each rule comes from, stand in docs/moments.md.
+// With every step off the moments of each record are ComputeRecordMoments' (moments/
+// spectral_moments.h), bit for bit.
 #include <bitset>
 #include <cstddef>
 #include <span>
@@ -61,8 +91,9 @@ struct DataSetMoments {
 };
 
 // The moments of a profile's records (`profile`, the lowest height first) into `out`: `records`
-// one per record, `peaks` options.maxPeaks per record, `cleaned` one per record or empty (not
-// kept). Allocates nothing. Throws std::invalid_argument when a span is too short.
+// one per record, `peaks` options.maxPeaks per record (slots past a record's peakCount reset),
+// `cleaned` one per record or empty (not kept). Allocates nothing. Throws std::invalid_argument
+// when a span is too short or options.maxPeaks is outside 1..kMostPeaks (as every entry below).
 struct ProfileMomentsOut {
   std::span<RecordMoments> records;
   std::span<PeakMoments> peaks;
@@ -83,8 +114,9 @@ void ComputeDataSetMoments(const SpectrumDataSet& ds, const MomentOptions& optio
 DataSetMoments ComputeRecordsMoments(std::span<const SpectrumRecord> records, int nhts,
                                      const MomentOptions& options, KeepCleaned keep = KeepCleaned::kNo);
 
-// The same, step by step as the rules are written (std::sort, every sum afresh): the reference
-// the fast form is held to, field by field and bit for bit.
+// The same, step by step as the rules are written (std::sort, every sum afresh, the regions,
+// notches and walk worked out plainly): the reference the fast form is held to, field by field
+// and bit for bit. It always holds the cleaned records.
 DataSetMoments DataSetMomentsReference(std::span<const SpectrumRecord> records, int nhts,
                                        const MomentOptions& options);
 

@@ -2,45 +2,50 @@
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
-#include <string>
+#include <optional>
 
-#include "data/spectrum_dataset.h"
+#include "moments/moment_arithmetic.h"
+#include "moments/record_peaks.h"
 #include "moments/sorted_values.h"
 
 namespace orrimap {
-namespace {
+namespace detail {
 
 constexpr int kCount = kPointsPerRecord;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct Noise {
-  double level = kNaN;
-  double max = kNaN;
-  double std = kNaN;
-  int points = 0;
-};
+int NoiseMinimum(int minNoisePoints) {
+  const int m = minNoisePoints < 0 ? 0 : minNoisePoints > kCount ? kCount : minNoisePoints;
+  return m <= 1 ? 0 : m;
+}
 
-// The noise of the sorted values, raised by `rise` for the test: running sums, the noise
-// ending at the first k that fails.
-Noise EstimateNoise(const SpectrumRecord& sorted, double rise, int averages) {
+// Running sums; the first k that fails ends the noise once k has reached the minimum (the
+// points below it are noise whatever the test says), and the test goes on below the minimum
+// only to tell whether it would have stopped there.
+NoiseEstimate EstimateNoise(const SpectrumRecord& sorted, int averages, int minimum) {
+  const double rise = sorted[0] < 0.0f ? -double(sorted[0]) : 0.0;
   const double c = 1.0 + 1.0 / averages;
   double s1 = 0.0;
   double s2 = 0.0;
   int n = kCount;
+  int tested = kCount;
   for (int k = 1; k <= kCount; ++k) {
     const double y = double(sorted[k - 1]) + rise;
     const double t1 = s1 + y;
     const double t2 = s2 + y * y;
     if (!(double(k) * t2 <= c * (t1 * t1))) {
-      n = k - 1;
-      break;
+      if (tested == kCount) tested = k - 1;
+      if (k >= minimum) {
+        n = k - 1 < minimum ? minimum : k - 1;
+        if (n == k) s1 = t1;  // the minimum itself ends here: point k is noise
+        break;
+      }
     }
     s1 = t1;
     s2 = t2;
   }
-  Noise noise;
+  NoiseEstimate noise;
   noise.points = n;
+  noise.testPoints = tested;
   if (n == 0) return noise;  // only where infinities of both signs make the first sum NaN
   if (rise != 0.0) {
     // The mean of the values as loaded; without a rise it is s1 itself.
@@ -58,66 +63,11 @@ Noise EstimateNoise(const SpectrumRecord& sorted, double rise, int averages) {
   return noise;
 }
 
-// m1 folded into [-127.5, 128.5). m1 lies within the region's unwrapped coordinates, at most
-// 255 points from a point of -127..128, so one turn of 256 always suffices; a value just below
-// -127.5 that rounds up to 128.5 on the turn is that same place, -127.5.
-double Fold(double m1) {
-  if (m1 < -127.5)
-    m1 += 256.0;
-  else if (m1 >= 128.5)
-    m1 -= 256.0;
-  return m1 >= 128.5 ? -127.5 : m1;
-}
-
-void SetNoMoments(RecordMoments& m) {
-  m.signalPower = m.snrDb = m.dopplerShift = m.spectralWidth = m.skewness = m.kurtosis = kNaN;
-}
-
-}  // namespace
-
-RecordMoments ComputeRecordMoments(const SpectrumRecord& values, const MomentOptions& options) {
-  SpectrumRecord sorted;
-  SortRecordValues(values, sorted);
-  const bool negative = sorted[0] < 0.0f;
-  const Noise noise = EstimateNoise(sorted, negative ? -double(sorted[0]) : 0.0, options.averages);
-
-  RecordMoments m;
-  m.noiseLevel = noise.level;
-  m.noiseMax = noise.max;
-  m.noiseStd = noise.std;
-  m.noisePoints = noise.points;
-  if (negative) m.flags |= kNegativeValue;
-  if (noise.level <= 0.0) m.flags |= kNoiseNotPositive;
-  SetNoMoments(m);
-
-  const float largest = sorted[kCount - 1];
-  int peak = 0;  // index of the first point of equal largest
-  while (peak < kCount - 1 && values[peak] != largest) ++peak;
-  if (!(double(values[peak]) > noise.max)) {
-    m.flags |= kNoSignal;
-    return m;
-  }
-  int left = 0;
-  while (left + 1 < kCount && double(values[(peak - left - 1) & (kCount - 1)]) > noise.max) ++left;
-  int right = 0;
-  while (left + right + 1 < kCount && double(values[(peak + right + 1) & (kCount - 1)]) > noise.max) ++right;
-  const int width = left + right + 1;
-  const int first = (peak - left) & (kCount - 1);  // index of the region's first point
-  m.peakPoint = peak + 1;
-  m.leftPoint = first + 1;
-  m.rightPoint = ((peak + right) & (kCount - 1)) + 1;
-  m.signalPoints = width;
-  if (peak - left < 0 || peak + right >= kCount) m.flags |= kWrapsAround;
-  if (width < options.minWidth) {
-    m.flags |= kTooNarrow;
-    return m;
-  }
-
-  const int x0 = PointFrequency(peak + 1) - left;  // x of the first point, unwrapped
+RegionMoments MomentsOfRegion(const SpectrumRecord& values, int first, int width, int x0, double level) {
   double power = 0.0;
   double sx = 0.0;
   for (int j = 0; j < width; ++j) {
-    const double s = double(values[(first + j) & (kCount - 1)]) - noise.level;
+    const double s = double(values[(first + j) & (kCount - 1)]) - level;
     power += s;
     sx += double(x0 + j) * s;
   }
@@ -126,7 +76,7 @@ RecordMoments ComputeRecordMoments(const SpectrumRecord& values, const MomentOpt
   double m3 = 0.0;
   double m4 = 0.0;
   for (int j = 0; j < width; ++j) {
-    const double s = double(values[(first + j) & (kCount - 1)]) - noise.level;
+    const double s = double(values[(first + j) & (kCount - 1)]) - level;
     const double dx = double(x0 + j) - m1;
     const double d2 = dx * dx;
     m2 += d2 * s;
@@ -135,30 +85,68 @@ RecordMoments ComputeRecordMoments(const SpectrumRecord& values, const MomentOpt
   }
   const double variance = m2 / power;
   const double w = std::sqrt(variance);
-  m.signalPower = power;
-  m.snrDb = noise.level > 0.0 ? 10.0 * std::log10(power / (kCount * noise.level)) : kNaN;
-  m.dopplerShift = Fold(m1) * options.pointStep;
-  m.spectralWidth = w * options.pointStep;
-  m.skewness = m3 / (power * variance * w);
-  m.kurtosis = m4 / (power * variance * variance);
+  RegionMoments r;
+  r.power = power;
+  r.snrDb = level > 0.0 ? 10.0 * std::log10(power / (kCount * level)) : kNaN;
+  r.shift = Fold(m1);
+  r.width = w;
+  r.skewness = m3 / (power * variance * w);
+  r.kurtosis = m4 / (power * variance * variance);
+  return r;
+}
+
+// m1 lies within the region's unwrapped coordinates, at most 255 points from a point of
+// -127..128, so one turn of 256 always suffices; a value just below -127.5 that rounds up to
+// 128.5 on the turn is that same place, -127.5.
+double Fold(double m1) {
+  if (m1 < -127.5)
+    m1 += 256.0;
+  else if (m1 >= 128.5)
+    m1 -= 256.0;
+  return m1 >= 128.5 ? -127.5 : m1;
+}
+
+double Unfold(double shift, double previous, double turn) {
+  const double turns = std::round((previous - shift) / turn);
+  return shift + turns * turn;
+}
+
+}  // namespace detail
+
+RecordMoments ComputeRecordMoments(const SpectrumRecord& values, const MomentOptions& options) {
+  using namespace detail;
+  SpectrumRecord sorted;
+  SortRecordValues(values, sorted);
+  const NoiseEstimate noise = EstimateNoise(sorted, options.averages, 0);
+
+  RecordMoments m;
+  m.noiseLevel = noise.level;
+  m.noiseMax = noise.max;
+  m.noiseStd = noise.std;
+  m.noisePoints = noise.points;
+  if (sorted[0] < 0.0f) m.flags |= kNegativeValue;
+  if (noise.level <= 0.0) m.flags |= kNoiseNotPositive;
+  m.signalPower = m.snrDb = m.dopplerShift = m.spectralWidth = m.skewness = m.kurtosis = kNaN;
+
+  const std::optional<Region> region = RegionOfLargest(values, noise.max);
+  if (!region) {
+    m.flags |= kNoSignal;
+    return m;
+  }
+  SetRegionPoints(m, *region);
+  if (region->Width() < options.minWidth) {
+    m.flags |= kTooNarrow;
+    return m;
+  }
+  const RegionMoments r =
+      MomentsOfRegion(values, region->First(), region->Width(), region->FirstX(), noise.level);
+  m.signalPower = r.power;
+  m.snrDb = r.snrDb;
+  m.dopplerShift = r.shift * options.pointStep;
+  m.spectralWidth = r.width * options.pointStep;
+  m.skewness = r.skewness;
+  m.kurtosis = r.kurtosis;
   return m;
-}
-
-void ComputeDataSetMoments(const SpectrumDataSet& ds, const MomentOptions& options,
-                           std::span<RecordMoments> out) {
-  if (!ds.IsLoaded()) return;
-  if (out.size() < ds.NRec)
-    throw std::invalid_argument("room for " + std::to_string(out.size()) + " of " + std::to_string(ds.NRec) +
-                                " records' moments");
-  const SpectrumRecord* records = ds.Records();
-  for (int r = 0; r < ds.NRec; ++r) out[std::size_t(r)] = ComputeRecordMoments(records[r], options);
-}
-
-std::vector<RecordMoments> ComputeDataSetMoments(const SpectrumDataSet& ds, const MomentOptions& options) {
-  if (!ds.IsLoaded()) return {};
-  std::vector<RecordMoments> out(ds.NRec);
-  ComputeDataSetMoments(ds, options, out);
-  return out;
 }
 
 }  // namespace orrimap

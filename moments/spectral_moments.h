@@ -54,9 +54,10 @@
 namespace orrimap {
 
 // The settings of the computation. Meaningful values: averages >= 1, minWidth >= 1 (a minimum
-// width above 256 makes every region too narrow), pointStep finite and above 0, clutter 0..127,
-// minNoisePoints 0..256, maxPeaks 1..kMostPeaks. Each cleaning step is on by default; with every
-// step off (PlainMomentOptions) the moments are the single-record definitions above.
+// width above 256 makes every region too narrow), pointStep finite and above 0, clutter 0..127
+// and minNoisePoints 0..256 (others are clamped to them), maxPeaks 1..kMostPeaks (others are
+// refused). Each step of moments/dataset_moments.h is on by default; with every step off
+// (PlainMomentOptions) the moments are the single-record definitions above.
 struct MomentOptions {
   int averages = 1;          // p: the number of spectra averaged into each record
   int minWidth = 3;          // a region of fewer points is too narrow

@@ -1,5 +1,6 @@
-// The fast form against the reference on records of every kind, the sort under it, the moments
-// of a whole data set and the columns of a table.
+// The fast form against the reference on records of every kind and on profiles with every step
+// on and off, the plain settings against the single-record moments, the sort under it all, the
+// moments of a whole data set and the table of the quantities.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,16 +15,21 @@
 #include "moments/dataset_moments.h"
 #include "moments/moment_quantities.h"
 #include "moments/moments_fixture.h"
+#include "moments/random_profiles.h"
 #include "moments/sorted_values.h"
 #include "moments/spectral_moments.h"
+#include "tests/data_support/moment_records.h"
 #include "tests/data_support/random.h"
+#include "tests/data_support/spectral_lines.h"
 #include "tests/data_support/synthetic_data_set.h"
 
 namespace orrimap {
 namespace {
 
+using test_support::FirstDifference;
 using test_support::GaussianLine;
 using test_support::Random;
+using test_support::RandomProfile;
 using test_support::RecordOf;
 using test_support::SameMoments;
 
@@ -72,6 +78,93 @@ TEST(MomentsFastForm, AgreesBitForBitWithTheReference) {
       }
     }
   }
+}
+
+// Every step on and off, alone and together, and settings at their limits.
+const std::vector<std::pair<const char*, MomentOptions>> kProfileSettings{
+    {"defaults", {}},
+    {"plain", PlainMomentOptions()},
+    {"no clutter", {.clutter = 0}},
+    {"no interference", {.interference = false}},
+    {"no minimum of noise points", {.minNoisePoints = 0}},
+    {"a minimum of 1", {.minNoisePoints = 1}},
+    {"every point noise", {.minNoisePoints = 256}},
+    {"one peak", {.maxPeaks = 1}},
+    {"the most peaks", {.maxPeaks = kMostPeaks}},
+    {"no continuity", {.continuity = false}},
+    {"one peak by continuity", PlainMomentOptions({.maxPeaks = 1, .continuity = true})},
+    {"the widest notch, averages 8, width 1, step 0.3",
+     {.averages = 8, .minWidth = 1, .pointStep = 0.3, .clutter = 127, .maxPeaks = 2}},
+    {"the narrowest notch, width 10, step 2.5",
+     {.averages = 2, .minWidth = 10, .pointStep = 2.5, .clutter = 1, .minNoisePoints = 100}},
+};
+
+TEST(ProfileMomentsFastForm, AgreesBitForBitWithTheReference) {
+  Random random(29);
+  for (const int heights : {1, 2, 3, 4, 7, 18}) {
+    for (int i = 0; i < 40; ++i) {
+      const std::vector<SpectrumRecord> profile = RandomProfile(random, heights);
+      // Two profiles end to end: the steps never reach from one into the next.
+      std::vector<SpectrumRecord> two = profile;
+      const std::vector<SpectrumRecord> next = RandomProfile(random, heights);
+      two.insert(two.end(), next.begin(), next.end());
+      for (const auto& [name, o] : kProfileSettings) {
+        const DataSetMoments fast = ComputeRecordsMoments(two, heights, o, KeepCleaned::kYes);
+        const std::string differs = FirstDifference(fast, DataSetMomentsReference(two, heights, o));
+        if (!differs.empty())
+          FAIL() << differs << " of profile " << i << " of " << heights << " heights, " << name;
+      }
+    }
+  }
+}
+
+TEST(ProfileMomentsFastForm, RecordsOfEveryKindAgreeWithTheReference) {
+  Random random(31);
+  for (int kind = 0; kind < 6; ++kind) {
+    std::vector<SpectrumRecord> records;
+    for (int i = 0; i < 60; ++i) records.push_back(RandomRecord(random, kind));
+    for (const int heights : {1, 3, 60})
+      for (const auto& [name, o] : kProfileSettings) {
+        const std::string differs =
+            FirstDifference(ComputeRecordsMoments(records, heights, o, KeepCleaned::kYes),
+                            DataSetMomentsReference(records, heights, o));
+        if (!differs.empty())
+          FAIL() << differs << " of kind " << kind << ", " << heights << " heights, " << name;
+      }
+  }
+}
+
+// With every step off a record's moments are its own, as ComputeRecordMoments gives them: over
+// the records of the fixtures and random records of every kind, in profiles of several heights.
+TEST(ProfileMomentsFastForm, PlainSettingsGiveTheSingleRecordMoments) {
+  std::vector<SpectrumRecord> records;
+  for (int r = 1; r <= test_support::kMomentRecordCount; ++r)
+    records.push_back(RecordOf([r](int p) { return test_support::MomentRecordValue(r, p); }));
+  records.push_back(RecordOf(test_support::SampleSpectrumValue));
+  Random random(37);
+  for (int kind = 0; kind < 6; ++kind)
+    for (int i = 0; i < 50; ++i) records.push_back(RandomRecord(random, kind));
+  for (int i = 0; i < 20; ++i) {
+    const std::vector<SpectrumRecord> profile = RandomProfile(random, 5);
+    records.insert(records.end(), profile.begin(), profile.end());
+  }
+  const std::vector<MomentOptions> settings{
+      PlainMomentOptions(), PlainMomentOptions({.averages = 8, .minWidth = 1, .pointStep = 0.5})};
+  for (const MomentOptions& o : settings)
+    for (const int heights : {1, 5, int(records.size())}) {
+      std::vector<SpectrumRecord> whole(records.begin(),
+                                        records.end() - std::ptrdiff_t(records.size() % heights));
+      const DataSetMoments all = ComputeRecordsMoments(whole, heights, o);
+      for (std::size_t r = 0; r < whole.size(); ++r) {
+        const RecordMoments& m = all.records[r];
+        if (!SameMoments(m, ComputeRecordMoments(whole[r], o)))
+          FAIL() << "record " << r + 1 << " in profiles of " << heights << ", averages " << o.averages;
+        const bool found = !(m.flags & (kNoSignal | kTooNarrow));
+        EXPECT_EQ(m.peakCount, found ? 1 : 0);
+        EXPECT_EQ(m.echoPeak, found ? 0 : -1);
+        EXPECT_TRUE(test_support::SameBits(m.unfoldedShift, m.dopplerShift));
+      }
+    }
 }
 
 TEST(MomentsFastForm, SortsAsTheValuesOrder) {

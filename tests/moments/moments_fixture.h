@@ -8,8 +8,10 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "data/spectrum_record.h"
+#include "moments/dataset_moments.h"
 #include "moments/spectral_moments.h"
 
 namespace orrimap::test_support {
@@ -78,6 +80,41 @@ inline bool SameMoments(const RecordMoments& a, const RecordMoments& b) {
          SameBits(a.signalPower, b.signalPower) && SameBits(a.snrDb, b.snrDb) &&
          SameBits(a.dopplerShift, b.dopplerShift) && SameBits(a.spectralWidth, b.spectralWidth) &&
          SameBits(a.skewness, b.skewness) && SameBits(a.kurtosis, b.kurtosis) && a.flags == b.flags;
+}
+
+inline bool SamePeak(const PeakMoments& a, const PeakMoments& b) {
+  return a.peakPoint == b.peakPoint && a.leftPoint == b.leftPoint && a.rightPoint == b.rightPoint &&
+         a.signalPoints == b.signalPoints && SameBits(a.signalPower, b.signalPower) &&
+         SameBits(a.snrDb, b.snrDb) && SameBits(a.dopplerShift, b.dopplerShift) &&
+         SameBits(a.spectralWidth, b.spectralWidth) && SameBits(a.skewness, b.skewness) &&
+         SameBits(a.kurtosis, b.kurtosis) && a.wrapsAround == b.wrapsAround;
+}
+
+// Where two data sets' moments first differ ("record 7", "record 7 peak 1", "record 7 cleaned"),
+// field by field and bit for bit; empty when they agree. The cleaned records are compared when
+// both hold them.
+inline std::string FirstDifference(const DataSetMoments& a, const DataSetMoments& b) {
+  if (a.records.size() != b.records.size()) return "the number of records";
+  for (std::size_t i = 0; i < a.records.size(); ++i) {
+    const std::string where = "record " + std::to_string(i + 1);
+    const RecordMoments& x = a.records[i];
+    const RecordMoments& y = b.records[i];
+    if (!SameMoments(x, y) || x.peakCount != y.peakCount || x.echoPeak != y.echoPeak ||
+        !SameBits(x.unfoldedShift, y.unfoldedShift))
+      return where;
+    const auto pa = a.PeaksOf(int(i + 1));
+    const auto pb = b.PeaksOf(int(i + 1));
+    for (std::size_t k = 0; k < pa.size(); ++k)
+      if (!SamePeak(pa[k], pb[k])) return where + " peak " + std::to_string(k);
+    if (!a.cleaned.empty() && !b.cleaned.empty()) {
+      const CleanedRecord& ca = a.cleaned[i];
+      const CleanedRecord& cb = b.cleaned[i];
+      if (std::memcmp(ca.values.data(), cb.values.data(), sizeof ca.values) != 0 ||
+          ca.replaced != cb.replaced)
+        return where + " cleaned";
+    }
+  }
+  return {};
 }
 
 }  // namespace orrimap::test_support

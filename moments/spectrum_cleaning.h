@@ -1,0 +1,46 @@
+#pragma once
+// The cleaning of a record's copy before its noise is estimated: the ground-clutter notch at
+// x = 0 and the notches of a profile's interference lines, each notch bridged by the straight
+// line between the points just outside it. Points are numbered from 1 and counted on around the
+// ends (point 256 is next to point 1; a point number below 1 or above 256 is that point a turn
+// on). "A steep fall" from point a to point b is c(b) < c(a) / 2, in double precision.
+#include <bitset>
+#include <optional>
+
+#include "data/spectrum_record.h"
+
+namespace orrimap::detail {
+
+using PointSet = std::bitset<kPointsPerRecord>;  // point p at p - 1
+
+// Points first..last (first < 128 < last), the notch of the ground clutter.
+struct Notch {
+  int first = 0;
+  int last = 0;
+};
+
+// The clutter notch of `c`, or none: clutter is there when c(128) is above `noiseMax` and more
+// than twice both of its neighbours; the notch then holds 128 - b .. 128 + a, where a starts at
+// 1 and grows while a < `most` and the fall from 128 + a outward is steep (b likewise).
+std::optional<Notch> FindClutterNotch(const SpectrumRecord& c, double noiseMax, int most);
+
+// Points first..last of `c` (unwrapped numbers, fewer than 256 of them) replaced by the straight
+// line between the two points just outside, c(q) = cL + (cR - cL) (q - qL) / (qR - qL) in double
+// precision stored as float, and marked in `replaced`. When either of the two is infinite the
+// line is no number: nothing is replaced and false returned.
+bool BridgeNotch(SpectrumRecord& c, int first, int last, PointSet& replaced);
+
+// Whether `c` holds a narrow line at `point`: c(p) above `noiseMax`, at least c(p - 1) and above
+// c(p + 1), and below c(p) / 4 within two points on either side.
+bool HoldsNarrowLine(const SpectrumRecord& c, int point, double noiseMax);
+
+// The notch of the narrow line at `point` marked in `notch`: the core p, with p + 1 and p - 1
+// where they are at least c(p) / 4, widened outward from each end while the fall is steep, at
+// most two points beyond the core.
+void MarkLineNotch(const SpectrumRecord& c, int point, PointSet& notch);
+
+// Every run of `notch` (around the ends) bridged as by BridgeNotch between the points just
+// outside it; whether any run was. A notch of every point has no point outside: nothing is.
+bool BridgeRuns(SpectrumRecord& c, const PointSet& notch, PointSet& replaced);
+
+}  // namespace orrimap::detail
