@@ -29,6 +29,9 @@ class CSMoments : public ::testing::Test {
  protected:
   CSMoments() {
     main.Load(1, 3, "/data/sample.tl", SampleRecords);
+    // The sample repeats one spectrum eight times over: the single-peak definitions, whose
+    // region and line of text these cases hold.
+    main.doc.SetMomentOptions(PlainMomentOptions());
     main.doc.SetMomentsShown(true);
   }
   ~CSMoments() override { form.close(); }
