@@ -79,7 +79,8 @@ int main() {
   for (int file = 0; file < scene.files; ++file) files.push_back(SyntheticSceneFile(scene, file));
   const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
   std::printf("synthetic day: %d files of %d x %d records, seed %llu (made in %.2f s)\n", scene.files,
-              scene.nsets, scene.nhts, static_cast<unsigned long long>(scene.seed), seconds(Clock::now() - start));
+              scene.nsets, scene.nhts, static_cast<unsigned long long>(scene.seed),
+              seconds(Clock::now() - start));
   for (const Setting& setting : settings) {
     test_support::SceneScores scores;
     Clock::duration computing{};
@@ -90,8 +91,8 @@ int main() {
       computing += Clock::now() - before;
       test_support::AddSceneScores(scores, f.truth, reports);
     }
-    std::printf("\nmoments with %s: averages %d, min width %d (%.3f s)\n", setting.name, setting.options.averages,
-                setting.options.minWidth, seconds(computing));
+    std::printf("\nmoments with %s: averages %d, min width %d (%.3f s)\n", setting.name,
+                setting.options.averages, setting.options.minWidth, seconds(computing));
     std::fputs(test_support::SceneScoresText(scores).c_str(), stdout);
   }
   return 0;

@@ -145,11 +145,11 @@ SceneRecordTruth DrawRecord(const SceneWeather& weather, const SceneOptions& o, 
     t.folded = t.echoCentre - 2.0 * t.echoWidth < 0.5 || t.echoCentre + 2.0 * t.echoWidth > 256.5;
   }
 
-  // Ground clutter at x = 0, with skirts 40 dB below its core.
+  // Ground clutter at x = 0, with skirts 50 dB below its core.
   t.clutterDb = 60.0 - s.clutterFadeDb * (height - 1) + (height > 1 ? 0.5 * Symmetric(random) : 0.0);
   t.clutter = t.clutterDb > 0.0;
   if (t.clutterDb > -40.0) GaussianLine(128.0, s.clutterSd, n * FromDb(t.clutterDb), &powers);
-  if (t.clutterDb > 0.0) GaussianLine(128.0, 3.0, n * FromDb(t.clutterDb - 40.0), &powers);
+  if (t.clutterDb > 0.0) GaussianLine(128.0, 2.0, n * FromDb(t.clutterDb - 50.0), &powers);
 
   // Interference: a line at one point, the same in every height of the data set, leaking into
   // the points beside it as a transmitter's line between two frequency bins does.

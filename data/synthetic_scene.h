@@ -10,8 +10,8 @@
 //    a low-level jet around midnight drives it across the ends of the axis (folding). Above the
 //    echo top, which rises in the afternoon and sinks at night, there is no echo;
 //  - ground clutter at x = 0 (point 128): a Gaussian core of sd 0.5 to 0.7 points, 60 dB above
-//    the noise at the first gate and about 6 dB less each gate up (with skirts 40 dB below the
-//    core, sd 3 points), until it is below the noise;
+//    the noise at the first gate and about 6 dB less each gate up (with skirts 50 dB below the
+//    core, sd 2 points), until it is below the noise;
 //  - radio interference in episodes over about a fifth of the day: a line of sd 0.7 points (its leakage into
 //  the points beside it) at one
 //    fixed point (never near 128), 10 to 25 dB above the noise, through every height of a data set;

@@ -10,11 +10,12 @@
 // neighbour b is c(b) < c(a) / 2 in double precision; HS(c, M) is the noise of step 3 and Nmax0
 // the noise maximum of HS(the record as loaded, minNoisePoints).
 //   1. Ground clutter (clutter = N, 1..127; 0 off; wind-profiler DC / clutter notch filtering).
-//      There when c(128) > Nmax0, c(128) > 2 c(127) and c(128) > 2 c(129). The notch is
-//      128 - b .. 128 + a: a = 1, then a += 1 while a < N and the fall from 128 + a to 128 + a + 1
-//      is steep (b likewise); each notch point q becomes the straight line between the anchors
-//      just outside, c(q) = cL + (cR - cL) (q - qL) / (qR - qL) in double, stored as float.
-//      Flag kClutterRemoved.
+//      There when c(128) > Nmax0, c(128) >= c(127), c(128) >= c(129), c(128) > 4 c(126) and
+//      c(128) > 4 c(130). The notch is 128 - b .. 128 + a: a = 1, then a += 1 while a < N and
+//      c(128 + a + 1) > Nmax0 and no higher than twice the lowest of c(129 .. 128 + a) (the skirt
+//      down to the noise; b likewise); each notch point q becomes the straight line between the
+//      anchors just outside, c(q) = cL + (cR - cL) (q - qL) / (qR - qL) in double, stored as
+//      float. Flag kClutterRemoved.
 //   2. Interference lines (interference), on the copies after step 1. A record holds a narrow
 //      line at p when c(p) > Nmax0, c(p) >= c(p - 1), c(p) > c(p + 1) and
 //      min(c(p + 1), c(p + 2)) < c(p) / 4 and min(c(p - 1), c(p - 2)) < c(p) / 4, p not replaced
@@ -35,7 +36,7 @@
 //      kTooNarrow with the points of the region around the largest value; none: kNoSignal.
 //      Flag kOtherPeaks with more than one peak.
 //   5. The echo (continuity; off: the strongest peak). A peak is continued when a peak of the
-//      height just below or above lies within D = max(4, 2 x the larger width) of its shift on
+//      height just below or above lies within D = max(8, 3 x the sum of the widths) of its shift on
 //      the circle (points, before the point step). From the continued peak of the highest SNR
 //      (none: the peak of the highest SNR) the walk goes up the heights, then down, taking at
 //      each height among its continued peaks (else all) the one nearest on the circle to the

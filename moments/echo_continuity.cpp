@@ -15,8 +15,8 @@ double WidthOrZero(double w) { return std::isnan(w) ? 0.0 : w; }
 bool Near(const PeakMoments& a, const PeakMoments& b) {
   const double wa = WidthOrZero(a.spectralWidth);
   const double wb = WidthOrZero(b.spectralWidth);
-  const double reach = 2 * (wa > wb ? wa : wb);
-  return Apart(a.dopplerShift, b.dopplerShift) <= (reach > 4 ? reach : 4);
+  const double reach = 3 * (wa + wb);
+  return Apart(a.dopplerShift, b.dopplerShift) <= (reach > 8 ? reach : 8);
 }
 
 // A higher SNR: a number above any NaN.

@@ -12,7 +12,7 @@ namespace orrimap::detail {
 // Sets echoPeak of every record of the profile (`records`, the lowest height first; record h's
 // peaks at peaks[h * stride], peakCount of them, the strongest first, shifts and widths in
 // points): -1 without peaks. A peak is continued when a peak of the height just below or just
-// above lies within D = max(4, 2 x the larger width) of its shift on the circle (a width that is
+// above lies within D = max(8, 3 x the sum of the widths) of its shift on the circle (a width that is
 // not a number counts as 0). The walk starts from the continued peak of the highest SNR (none
 // continued: the peak of the highest SNR; an SNR that is not a number below every number; ties:
 // the lower height, then the stronger peak), goes up the heights and then down from it, and at

@@ -240,12 +240,26 @@ struct Record {
 
 void Clutter(Record& r, int most) {
   const Values& c = r.c;
-  if (most < 1 || !(c(128) > r.loadedNoise.max && c(128) > 2 * c(127) && c(128) > 2 * c(129))) return;
-  int a = 1;
-  while (a < most && SteepFall(c, 128 + a, 128 + a + 1)) ++a;
-  int b = 1;
-  while (b < most && SteepFall(c, 128 - b, 128 - b - 1)) ++b;
-  if (Bridge(r.c, 128 - b, 128 + a, r.replaced)) r.m.flags |= kClutterRemoved;
+  const double noiseMax = r.loadedNoise.max;
+  if (most < 1 || !(c(128) > noiseMax && c(128) >= c(127) && c(128) >= c(129) && c(128) > 4 * c(126) &&
+                    c(128) > 4 * c(130)))
+    return;
+  // Each side's skirt: on from the point beside 128 while the next point stands above the noise
+  // and no higher than twice the lowest so far.
+  int sides[2] = {0, 0};
+  for (int side = 0; side < 2; ++side) {
+    const int step = side == 0 ? 1 : -1;
+    int points = 1;
+    while (points < most) {
+      double lowest = c(128 + step);
+      for (int k = 2; k <= points; ++k) lowest = std::min(lowest, c(128 + step * k));
+      const double next = c(128 + step * (points + 1));
+      if (!(next > noiseMax && next <= 2 * lowest)) break;
+      ++points;
+    }
+    sides[side] = points;
+  }
+  if (Bridge(r.c, 128 - sides[1], 128 + sides[0], r.replaced)) r.m.flags |= kClutterRemoved;
 }
 
 void Interference(std::vector<Record>& profile) {
@@ -289,7 +303,7 @@ bool Continued(const std::vector<Record>& profile, int h, const PeakMoments& p) 
     for (const PeakMoments& q : profile[std::size_t(n)].peaks) {
       const double wa = std::isnan(p.spectralWidth) ? 0.0 : p.spectralWidth;
       const double wb = std::isnan(q.spectralWidth) ? 0.0 : q.spectralWidth;
-      if (Apart(p.dopplerShift, q.dopplerShift) <= std::max(4.0, 2 * std::max(wa, wb))) return true;
+      if (Apart(p.dopplerShift, q.dopplerShift) <= std::max(8.0, 3 * (wa + wb))) return true;
     }
   }
   return false;

@@ -62,7 +62,7 @@ struct MomentOptions {
   int averages = 1;          // p: the number of spectra averaged into each record
   int minWidth = 3;          // a region of fewer points is too narrow
   double pointStep = 1.0;    // the Doppler shift and width are in points times this
-  int clutter = 6;           // the ground-clutter notch's most points each side of x = 0; 0: off
+  int clutter = 12;          // the ground-clutter notch's most points each side of x = 0; 0: off
   bool interference = true;  // interference lines of a data set taken out
   int minNoisePoints = 32;   // the noise holds at least this many points; 0 or 1: no minimum
   int maxPeaks = 3;          // peaks found per record; 1: the region around the largest value alone

@@ -11,16 +11,29 @@ inline int Index(int point) { return (point - 1) & (kCount - 1); }
 inline double At(const SpectrumRecord& c, int point) { return double(c[std::size_t(Index(point))]); }
 inline bool SteepFall(const SpectrumRecord& c, int from, int to) { return At(c, to) < At(c, from) / 2; }
 
+// The points of the clutter's skirt on the side `step` (+1 right, -1 left) of x = 0: from the
+// point beside 128 on, while fewer than `most`, the next point outward stands above the noise and
+// no higher than twice the lowest of the skirt so far (a rise beyond that is another line).
+int SkirtPoints(const SpectrumRecord& c, int step, double noiseMax, int most) {
+  int points = 1;
+  double lowest = At(c, 128 + step);
+  while (points < most) {
+    const double next = At(c, 128 + step * (points + 1));
+    if (!(next > noiseMax) || !(next <= 2 * lowest)) break;
+    if (next < lowest) lowest = next;
+    ++points;
+  }
+  return points;
+}
+
 }  // namespace
 
 std::optional<Notch> FindClutterNotch(const SpectrumRecord& c, double noiseMax, int most) {
   const double centre = At(c, 128);
-  if (!(centre > noiseMax && centre > 2 * At(c, 127) && centre > 2 * At(c, 129))) return std::nullopt;
-  int a = 1;
-  while (a < most && SteepFall(c, 128 + a, 129 + a)) ++a;
-  int b = 1;
-  while (b < most && SteepFall(c, 128 - b, 127 - b)) ++b;
-  return Notch{128 - b, 128 + a};
+  if (!(centre > noiseMax && centre >= At(c, 127) && centre >= At(c, 129) && centre > 4 * At(c, 126) &&
+        centre > 4 * At(c, 130)))
+    return std::nullopt;
+  return Notch{128 - SkirtPoints(c, -1, noiseMax, most), 128 + SkirtPoints(c, +1, noiseMax, most)};
 }
 
 bool BridgeNotch(SpectrumRecord& c, int first, int last, PointSet& replaced) {

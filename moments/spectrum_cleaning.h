@@ -19,9 +19,12 @@ struct Notch {
   int last = 0;
 };
 
-// The clutter notch of `c`, or none: clutter is there when c(128) is above `noiseMax` and more
-// than twice both of its neighbours; the notch then holds 128 - b .. 128 + a, where a starts at
-// 1 and grows while a < `most` and the fall from 128 + a outward is steep (b likewise).
+// The clutter notch of `c`, or none: clutter is there when c(128) is above `noiseMax`, no lower
+// than either neighbour and more than four times both c(126) and c(130) (a line at x = 0 that
+// stands above the noise and falls to a quarter within two points on each side); the notch then
+// holds 128 - b .. 128 + a, where a starts at 1 and grows while a < `most` and the next point
+// outward, 128 + a + 1, stands above `noiseMax` and no higher than twice the lowest of points
+// 129 .. 128 + a (the skirt, down to the noise; b likewise to the left).
 std::optional<Notch> FindClutterNotch(const SpectrumRecord& c, double noiseMax, int most);
 
 // Points first..last of `c` (unwrapped numbers, fewer than 256 of them) replaced by the straight

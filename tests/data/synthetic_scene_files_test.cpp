@@ -45,8 +45,8 @@ std::vector<std::uint8_t> Bytes(const SceneOptions& o, int file) {
 // library or platform that alters the arithmetic shows up here.
 TEST(SyntheticSceneFiles, BytesAndTruthMatchTheReferenceOnEveryPlatform) {
   const SceneOptions small{2, 3, 1, true, 1};
-  EXPECT_EQ(Fnv1a(Bytes(small, 0)), 0x8ec53dd912b92e26ull);
-  EXPECT_EQ(Fnv1a(Bytes({}, 0)), 0x34c2260c6027b2deull);
+  EXPECT_EQ(Fnv1a(Bytes(small, 0)), 0xf90d8a3c4fca38a0ull);
+  EXPECT_EQ(Fnv1a(Bytes({}, 0)), 0x08e1b801663e530bull);
   EXPECT_EQ(Fnv1a(SceneTruthCsv(SyntheticSceneFile({}, 0).truth)), 0x160c4e9fdc9de9f0ull);
   EXPECT_EQ(Fnv1a(SceneTruthCsv(SyntheticSceneFile({}, 77).truth)), 0xf46f1e50b7754780ull);
 }

@@ -50,50 +50,46 @@ TEST(ClutterNotch, TakesOutALineAtZeroAndLeavesTheRest) {
     std::bitset<kPointsPerRecord> replaced;       // none: the record comes out unchanged
     std::vector<std::pair<int, double>> bridged;  // the values of some replaced points
   };
-  // 128 stands at 100, ten times its neighbours, which fall steeply to 2 and then level off at
-  // 1 on the left and 3 on the right: the notch 126..130 between 125 (1) and 131 (3).
-  const SpectrumRecord shaped = RecordOf([](int p) {
-    switch (p) {
-      case 128:
-        return 100.0;
-      case 127:
-      case 129:
-        return 10.0;
-      case 126:
-      case 130:
-        return 2.0;
-      case 131:
-        return 3.0;
-      default:
-        return 1.0;
-    }
-  });
+  // 128 stands at 10^4, ten times its neighbours; the skirt goes on at 50 and, on the right,
+  // 60 (no more than twice the lowest so far), down to the floor of 1: the notch 126..131
+  // between 125 and 132, both on the floor.
+  const auto shape = [](std::vector<std::pair<int, double>> points) {
+    return RecordOf([=](int p) {
+      for (const auto& [point, value] : points)
+        if (point == p) return value;
+      return 1.0;
+    });
+  };
+  const SpectrumRecord shaped = shape({{128, 1e4}, {127, 1e3}, {129, 1e3}, {126, 50}, {130, 50}, {131, 60}});
   const std::vector<Case> cases{
-      {"the notch grows while the fall is steep",
+      {"the notch follows the skirt down to the noise",
        shaped,
-       6,
-       Points(126, 130),
-       {{126, 1 + 2.0 / 6}, {128, 2.0}, {130, 1 + 10.0 / 6}}},
-      {"the notch stops at its most points", shaped, 1, Points(127, 129), {{128, 2.0}}},
+       12,
+       Points(126, 131),
+       {{126, 1.0}, {128, 1.0}, {131, 1.0}}},
+      {"the notch stops at its most points", shaped, 1, Points(127, 129), {{128, 50.0}}},
+      {"a rise beyond twice the lowest ends the skirt",
+       shape({{128, 1e4}, {127, 1e3}, {129, 1e3}, {130, 50}, {131, 200}}),
+       12,
+       Points(127, 130),
+       {{127, 1 + 199.0 / 5}, {130, 1 + 199.0 * 4 / 5}}},
       {"off", shaped, 0, {}, {}},
-      {"a record without clutter: a line elsewhere", GaussianLine(1, 1e4, 60, 3), 6, {}, {}},
-      {"an echo wider than the notch through zero", GaussianLine(1, 1e4, 128, 4), 6, {}, {}},
-      {"a line at zero that does not fall steeply on one side",
-       RecordOf([](int p) { return p == 128   ? 100.0
-                                   : p == 129 ? 60.0
-                                              : 1.0; }),
-       6,
+      {"a record without clutter: a line elsewhere", GaussianLine(1, 1e4, 60, 3), 12, {}, {}},
+      {"an echo wider than the notch through zero", GaussianLine(1, 1e4, 128, 4), 12, {}, {}},
+      {"a line at zero that does not fall to a quarter within two points on one side",
+       shape({{128, 100}, {129, 60}, {130, 30}}),
+       12,
        {},
        {}},
       {"a line at zero within the noise",
        RecordOf([](int p) { return p == 128 ? 1.0 : (p % 2 ? 0.2 : 1.0); }),
-       6,
+       12,
        {},
        {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const DataSetMoments m = Cleaned({c.values}, {.clutter = c.clutter});
+    const DataSetMoments m = Cleaned({c.values}, {.averages = 32, .clutter = c.clutter});
     const CleanedRecord& cleaned = *m.CleanedOf(1);
     EXPECT_EQ(cleaned.replaced, c.replaced);
     EXPECT_EQ((m.Record(1).flags & kClutterRemoved) != 0, c.replaced.any());
@@ -127,7 +123,9 @@ TEST(ClutterNotch, SixtyDecibelsOfClutterComeDownToTheNoise) {
       EXPECT_LE(cleaned.values[std::size_t(p - 1)], r.noiseMax) << p;
     }
   EXPECT_NEAR(r.noiseLevel, 1.0, 0.05);
-  EXPECT_TRUE(r.flags & kNoSignal);
+  // What is left is noise: no signal, or a noise point alone above the noise maximum.
+  EXPECT_TRUE(r.flags & (kNoSignal | kTooNarrow)) << r.flags;
+  EXPECT_EQ(r.peakCount, 0);
   // Without the notch the clutter is the signal.
   EXPECT_EQ(Cleaned({values}, {.averages = 32, .clutter = 0}).Record(1).peakPoint, 128);
 }
