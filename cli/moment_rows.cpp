@@ -70,8 +70,10 @@ void ForEachRow(const FileMoments& moments, Visit&& visit) {
       visit(place, nullptr, [&record](const MomentQuantity* column) { return column->value(record); });
       continue;
     }
+    // Never beyond the record's slots, nor beyond the peaks there are.
     const std::size_t first = i * static_cast<std::size_t>(moments.peakSlots);
-    const int found = std::clamp(record.peakCount, 0, moments.peakSlots);
+    const std::size_t room = first < moments.peaks.size() ? moments.peaks.size() - first : 0;
+    const int found = std::clamp(record.peakCount, 0, std::min(moments.peakSlots, static_cast<int>(room)));
     for (int k = 0; k < found; ++k) {
       const RowPeak peak{k + 1, k == record.echoPeak, &moments.peaks[first + static_cast<std::size_t>(k)]};
       visit(place, &peak, [&peak](const MomentQuantity* column) {
