@@ -52,6 +52,48 @@ RecordPlace PlaceOf(std::size_t index, int nhts) {
   return {record, SetOfRecord(record, nhts), HeightOfRecord(record, nhts)};
 }
 
+// A row's peak: its number (from 1), whether it is its record's echo, its moments.
+struct RowPeak {
+  int number;
+  bool echo;
+  const PeakMoments* moments;
+};
+
+// Every row of `moments` in order, as visit(place, peak, cell): the record's place, the row's
+// peak (nullptr in a row of a record) and cell(column), the value of a column in that row.
+template <typename Visit>
+void ForEachRow(const FileMoments& moments, Visit&& visit) {
+  for (std::size_t i = 0; i < moments.records.size(); ++i) {
+    const RecordPlace place = PlaceOf(i, moments.nhts);
+    const RecordMoments& record = moments.records[i];
+    if (moments.peakSlots <= 0) {
+      visit(place, nullptr, [&record](const MomentQuantity* column) { return column->value(record); });
+      continue;
+    }
+    // Never beyond the record's slots, nor beyond the peaks there are.
+    const std::size_t first = i * static_cast<std::size_t>(moments.peakSlots);
+    const std::size_t room = first < moments.peaks.size() ? moments.peaks.size() - first : 0;
+    const int found = std::clamp(record.peakCount, 0, std::min(moments.peakSlots, static_cast<int>(room)));
+    for (int k = 0; k < found; ++k) {
+      const RowPeak peak{k + 1, k == record.echoPeak, &moments.peaks[first + static_cast<std::size_t>(k)]};
+      visit(place, &peak, [&peak](const MomentQuantity* column) {
+        return column->OfPeaks() ? column->peakValue(*peak.moments) : std::optional<double>();
+      });
+    }
+  }
+}
+
+// A row's record number, data set and height, then with a peak its number and echo mark.
+template <typename Append>
+void ForEachPlaceNumber(const RecordPlace& place, const RowPeak* peak, Append&& append) {
+  append(kRecordColumns[1], place.record);
+  append(kRecordColumns[2], place.set);
+  append(kRecordColumns[3], place.height);
+  if (!peak) return;
+  append(kPeakColumns[0], peak->number);
+  append(kPeakColumns[1], peak->echo ? 1 : 0);
+}
+
 // `"file":"NAME"` and, for a name that is not UTF-8, `,"fileBase64":"..."`: the object of one
 // name without its braces.
 std::string JsonFileMembers(std::string_view file) {
@@ -99,12 +141,15 @@ std::string CsvField(std::string_view text) {
   return field;
 }
 
-std::string MomentCsvHeader(std::span<const MomentQuantity* const> quantities, bool withTime) {
+std::string MomentCsvHeader(std::span<const MomentQuantity* const> quantities, bool withTime,
+                            bool withPeaks) {
   std::string line;
   for (const std::string_view name : kRecordColumns) {
     line.append(name).append(",");
     if (withTime && name == kRecordColumns.front()) line.append(kTimeColumn).append(",");
   }
+  if (withPeaks)
+    for (const std::string_view name : kPeakColumns) line.append(name).append(",");
   for (const MomentQuantity* column : quantities) line.append(column->name).append(",");
   line.back() = '\n';
   return line;
@@ -115,21 +160,18 @@ void AppendMomentCsvRows(const FileMoments& moments, std::string& out) {
   std::string file = CsvField(moments.file);
   if (moments.time) file.append(",").append(CsvField(moments.time->text));
   out.reserve(out.size() + moments.records.size() * (file.size() + 160));
-  for (std::size_t i = 0; i < moments.records.size(); ++i) {
-    const RecordPlace place = PlaceOf(i, moments.nhts);
+  ForEachRow(moments, [&](const RecordPlace& place, const RowPeak* peak, const auto& cell) {
     out += file;
-    out += ',';
-    AppendInteger(out, place.record);
-    out += ',';
-    AppendInteger(out, place.set);
-    out += ',';
-    AppendInteger(out, place.height);
+    ForEachPlaceNumber(place, peak, [&](std::string_view, int number) {
+      out += ',';
+      AppendInteger(out, number);
+    });
     for (const MomentQuantity* column : moments.quantities) {
       out += ',';
-      AppendCell(out, column->value(moments.records[i]));
+      AppendCell(out, cell(column));
     }
     out += '\n';
-  }
+  });
 }
 
 void AppendMomentJsonRows(const FileMoments& moments, std::string& out) {
@@ -139,26 +181,25 @@ void AppendMomentJsonRows(const FileMoments& moments, std::string& out) {
     file.append(moments.time->number ? moments.time->text : nlohmann::json(moments.time->text).dump());
   }
   out.reserve(out.size() + moments.records.size() * (file.size() + 330));
-  for (std::size_t i = 0; i < moments.records.size(); ++i) {
-    const RecordPlace place = PlaceOf(i, moments.nhts);
+  ForEachRow(moments, [&](const RecordPlace& place, const RowPeak* peak, const auto& cell) {
     out += '{';
     out += file;
-    out += ",\"record\":";
-    AppendInteger(out, place.record);
-    out += ",\"set\":";
-    AppendInteger(out, place.set);
-    out += ",\"height\":";
-    AppendInteger(out, place.height);
+    ForEachPlaceNumber(place, peak, [&](std::string_view name, int number) {
+      out.append(",\"").append(name).append("\":");
+      AppendInteger(out, number);
+    });
     for (const MomentQuantity* column : moments.quantities) {
       out.append(",\"").append(column->name).append("\":");
-      AppendJsonValue(out, column->value(moments.records[i]));
+      AppendJsonValue(out, cell(column));
     }
     out += "}\n";
-  }
+  });
 }
 
 void AppendMomentTable(const FileMoments& moments, std::string_view shiftUnit, std::string& out) {
-  const std::size_t columns = kRecordColumns.size() + (moments.time ? 1 : 0) + moments.quantities.size();
+  const bool peaks = moments.peakSlots > 0;
+  const std::size_t columns = kRecordColumns.size() + (moments.time ? 1 : 0) +
+                              (peaks ? kPeakColumns.size() : 0) + moments.quantities.size();
   // Every cell's text first: the widths come from them.
   std::vector<std::string> cells;
   cells.reserve((moments.records.size() + 1) * columns);
@@ -168,19 +209,20 @@ void AppendMomentTable(const FileMoments& moments, std::string_view shiftUnit, s
   };
   addFileCells(kRecordColumns.front(), kTimeColumn);
   for (const std::string_view name : std::span(kRecordColumns).subspan(1)) cells.emplace_back(name);
+  if (peaks)
+    for (const std::string_view name : kPeakColumns) cells.emplace_back(name);
   for (const MomentQuantity* column : moments.quantities) cells.push_back(TableName(column->name, shiftUnit));
-  for (std::size_t i = 0; i < moments.records.size(); ++i) {
-    const RecordPlace place = PlaceOf(i, moments.nhts);
+  ForEachRow(moments, [&](const RecordPlace& place, const RowPeak* peak, const auto& cell) {
     addFileCells(moments.file, moments.time ? std::string_view(moments.time->text) : std::string_view());
-    for (const int number : {place.record, place.set, place.height}) {
+    ForEachPlaceNumber(place, peak, [&](std::string_view, int number) {
       cells.emplace_back();
       AppendInteger(cells.back(), number);
-    }
+    });
     for (const MomentQuantity* column : moments.quantities) {
       cells.emplace_back();
-      AppendCell(cells.back(), column->value(moments.records[i]));
+      AppendCell(cells.back(), cell(column));
     }
-  }
+  });
   std::vector<std::size_t> widths(columns, 0);
   for (std::size_t c = 0; c < cells.size(); ++c)
     widths[c % columns] = std::max(widths[c % columns], ShownWidth(cells[c]));

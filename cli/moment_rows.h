@@ -1,8 +1,9 @@
 #pragma once
 // The rows of orrimap-cli moments: one per record, its file, record, data set and height, then
-// the columns of moments/moment_quantities.h, as an aligned table for a person, as CSV or as JSON
-// Lines. Numbers are written as C's "%.9g" writes them, whatever the locale; a quantity that is
-// not defined is empty in the table and in CSV, null in JSON.
+// the columns of moments/moment_quantities.h; or with --peaks one per peak found, its record's
+// place, the peak's number and whether it is the echo, then the peak's own quantities. As an
+// aligned table for a person, as CSV or as JSON Lines. Numbers are written as C's "%.9g" writes them,
+// whatever the locale; a quantity that is not defined is empty in the table and in CSV, null in JSON.
 #include <array>
 #include <span>
 #include <string>
@@ -17,6 +18,10 @@ enum class MomentFormat { Text, Csv, JsonLines };
 
 // The columns before those of the moments, in order.
 inline constexpr std::array<std::string_view, 4> kRecordColumns{"file", "record", "set", "height"};
+
+// The columns of a row of a peak after the record's, in order: the peak's number among its
+// record's, from 1, the strongest first; 1 for the record's echo, 0 for another peak.
+inline constexpr std::array<std::string_view, 2> kPeakColumns{"peak", "echo"};
 
 // The name of the column of the file's time, right after `file`, with moments --time.
 inline constexpr std::string_view kTimeColumn = "time";
@@ -35,11 +40,18 @@ struct FileMoments {
   std::span<const RecordMoments> records;             // record r at r - 1
   std::span<const MomentQuantity* const> quantities;  // the columns of the moments, in order
   const TimeCell* time = nullptr;                     // the column `time` after `file`; none without it
+  // With peakSlots > 0, a row per peak found instead of one per record: record r's peak k (from
+  // 0) at (r - 1) * peakSlots + k, its first records[r - 1].peakCount found (DataSetMoments'
+  // layout), and the quantities read from the peak (MomentQuantity::peakValue). A record without
+  // a peak has no row.
+  std::span<const PeakMoments> peaks{};
+  int peakSlots = 0;
 };
 
 // The CSV header line: every column's name, comma-separated, ending in "\n"; with `withTime`,
-// `time` after `file`.
-std::string MomentCsvHeader(std::span<const MomentQuantity* const> quantities, bool withTime = false);
+// `time` after `file`; with `withPeaks`, kPeakColumns after `height`.
+std::string MomentCsvHeader(std::span<const MomentQuantity* const> quantities, bool withTime = false,
+                            bool withPeaks = false);
 
 // One line per record, ending in "\n", appended to `out`. The file name is quoted as RFC 4180
 // has it where it holds a comma, a double quote, a CR or an LF.

@@ -1,5 +1,5 @@
 // orrimap-cli moments: the noise, the signal and its moments of every record of spectrum files,
-// one row per record, as a table, CSV or JSON Lines.
+// one row per record (with --peaks one per peak found), as a table, CSV or JSON Lines.
 #include <atomic>
 #include <exception>
 #include <iostream>
@@ -36,7 +36,14 @@ struct MomentsCommandOptions {
   bool force = false;
   TimeRule time;
   bool timed = false;  // --time given: the files in time order, each row with its file's time
+  bool peaks = false;  // --peaks: a row per peak found, with the peak's own quantities
 };
+
+// The columns after the record's (and with --peaks the peak's): those the settings give, or the
+// quantities of a peak.
+std::vector<const MomentQuantity*> ColumnsOf(const MomentsCommandOptions& o) {
+  return o.peaks ? PeakQuantities() : GivenQuantities(o.settings.options);
+}
 
 MomentFormat FormatOf(const std::string& name) {
   if (name == "csv") return MomentFormat::Csv;
@@ -56,10 +63,14 @@ int RunMoments(const std::string& file, const MomentsCommandOptions& o, std::ost
   if (!LoadForCommand(file, o.dims, ds, messages)) return kExitFailure;
   if (timeless) std::rethrow_exception(timed->failure);
   const DataSetMoments computed = ComputeDataSetMoments(ds, o.settings.options);
-  const std::vector<const MomentQuantity*> quantities = GivenQuantities(o.settings.options);
+  const std::vector<const MomentQuantity*> quantities = ColumnsOf(o);
   std::optional<TimeCell> time;
   if (timed) time = TimeCell{TimeCellText(*timed->time, o.time.source), o.time.source == TimeSource::kOrder};
-  const FileMoments moments{ds.FileName, ds.NHts, computed.records, quantities, time ? &*time : nullptr};
+  FileMoments moments{ds.FileName, ds.NHts, computed.records, quantities, time ? &*time : nullptr};
+  if (o.peaks) {
+    moments.peaks = computed.peaks;
+    moments.peakSlots = computed.options.maxPeaks;
+  }
   std::string text;
   switch (FormatOf(o.format)) {
     case MomentFormat::Text:
@@ -87,8 +98,7 @@ int RunMomentsOnFiles(const MomentsCommandOptions& o) {
   command.filesKnown = [&](const std::vector<std::string>& files) {
     if (o.out != "-") file.Open(o.out, files, WhenExistsFor(o.force));
     if (format == MomentFormat::Csv)
-      (command.print ? *command.print : std::cout)
-          << MomentCsvHeader(GivenQuantities(o.settings.options), o.timed);
+      (command.print ? *command.print : std::cout) << MomentCsvHeader(ColumnsOf(o), o.timed, o.peaks);
   };
   // With --time: every file's time first (a look at its modification time or its name), then the
   // files in time order through the same ordered run.
@@ -139,9 +149,14 @@ void AddMomentsCommand(CLI::App& app, int& status) {
       "Load spectrum files as the viewer's Load/Disp does and print the spectral moments of every\n"
       "record, one row each: file, record, set, height, then noise_level, noise_max, noise_std,\n"
       "noise_points (Hildebrand & Sekhon), peak_point, left_point, right_point, signal_points (the\n"
-      "signal region around the peak above the noise maximum), signal_power, snr, doppler_shift,\n"
-      "spectral_width, skewness, kurtosis (over that region) and moment_flags (1 no signal, 2 region too\n"
-      "narrow, 4 region wraps across the ends, 8 negative value, 16 noise level not above 0).\n"
+      "region of the record's echo above the noise maximum), signal_power, snr, doppler_shift,\n"
+      "spectral_width, skewness, kurtosis (over that region), moment_flags, then peak_count (with\n"
+      "--max-peaks above 1) and unfolded_shift (with --continuity on). With --peaks one row per peak\n"
+      "found instead: file, record, set, height, peak (from 1, the strongest first), echo (1 for the\n"
+      "record's echo, else 0), then the peak's peak_point ... kurtosis as above; no row for a record\n"
+      "without a peak. moment_flags: 1 no signal, 2 region too narrow, 4 region wraps across the\n"
+      "ends, 8 negative value, 16 noise level not above 0, 32 clutter removed, 64 interference\n"
+      "removed, 128 noise minimum applied, 256 other peaks, 512 weaker peak chosen.\n"
       "Numbers as %.9g; a quantity that is not defined is empty (null in JSON). With --time the\n"
       "files come in time order and a column time follows file: the file's time in UTC as ISO 8601\n"
       "(2027-01-01T00:01:26Z), or its position for --time order.");
@@ -159,6 +174,8 @@ void AddMomentsCommand(CLI::App& app, int& status) {
                   "'jsonl' (one JSON object per row; a failed file's with keys file and error)")
       ->check(CLI::IsMember({"text", "csv", "jsonl"}))
       ->capture_default_str();
+  cmd->add_flag("--peaks", o->peaks,
+                "One row per peak found, with its number, its echo mark and its own moments");
   cmd->add_flag("--force", o->force, "Overwrite OUT when it exists (else an existing OUT is refused)");
   cmd->add_option("-o,--output", o->out,
                   "File to write the rows of every file into instead of standard output ('-')")

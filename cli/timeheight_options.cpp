@@ -4,6 +4,7 @@
 
 #include "base/file_names.h"
 #include "cli/time_option.h"
+#include "moments/moment_quantities.h"
 
 namespace orrimap::cli {
 namespace {
@@ -78,6 +79,12 @@ TimeHeightSettings CheckTimeHeightOptions(const TimeHeightOptions& o) {
     return rows;
   });
   s.load.selection.moments = o.moments.options;
+  // A quantity these settings do not compute would be a panel of nothing.
+  for (const std::size_t q : s.load.selection.quantities)
+    if (!kMomentQuantities[q].GivenWith(o.moments.options))
+      throw CLI::ValidationError("--quantity", "'" + std::string(kMomentQuantities[q].name) +
+                                                   "' is not computed with these settings (peak_count needs "
+                                                   "--max-peaks 2 or more, unfolded_shift --continuity on)");
   for (const std::string& text : o.ranges)
     s.ranges.push_back(Checked("--range", [&] { return ParseQuantityRange(text); }));
   if (o.heights.Given() && s.load.selection.rows.set == 0)

@@ -28,25 +28,35 @@ const std::array<MomentQuantity, 17> kMomentQuantities{{
     {"noise_points", "number of noise points", kOne, kCount, kSequential, nullptr,
      [](const RecordMoments& m) { return std::optional<double>(m.noisePoints); }},
     {"peak_point", "point of the peak", kOne, kPoint, kSequential, nullptr,
-     [](const RecordMoments& m) { return Defined(m.peakPoint); }},
+     [](const RecordMoments& m) { return Defined(m.peakPoint); },
+     [](const PeakMoments& p) { return std::optional<double>(p.peakPoint); }},
     {"left_point", "first point of the signal region", kOne, kPoint, kSequential, nullptr,
-     [](const RecordMoments& m) { return Defined(m.leftPoint); }},
+     [](const RecordMoments& m) { return Defined(m.leftPoint); },
+     [](const PeakMoments& p) { return std::optional<double>(p.leftPoint); }},
     {"right_point", "last point of the signal region (before the first when it wraps)", kOne, kPoint,
-     kSequential, nullptr, [](const RecordMoments& m) { return Defined(m.rightPoint); }},
+     kSequential, nullptr, [](const RecordMoments& m) { return Defined(m.rightPoint); },
+     [](const PeakMoments& p) { return std::optional<double>(p.rightPoint); }},
     {"signal_points", "number of points of the signal region", kOne, kCount, kSequential, nullptr,
-     [](const RecordMoments& m) { return std::optional<double>(m.signalPoints); }},
+     [](const RecordMoments& m) { return std::optional<double>(m.signalPoints); },
+     [](const PeakMoments& p) { return std::optional<double>(p.signalPoints); }},
     {"signal_power", "signal power", kSpectrum, kDouble, kSequential, nullptr,
-     [](const RecordMoments& m) { return Defined(m.signalPower); }},
+     [](const RecordMoments& m) { return Defined(m.signalPower); },
+     [](const PeakMoments& p) { return Defined(p.signalPower); }},
     {"snr", "signal-to-noise ratio", kDecibel, kDouble, kSequential, nullptr,
-     [](const RecordMoments& m) { return Defined(m.snrDb); }},
+     [](const RecordMoments& m) { return Defined(m.snrDb); },
+     [](const PeakMoments& p) { return Defined(p.snrDb); }},
     {"doppler_shift", "Doppler shift", kPointStep, kDouble, kDiverging, nullptr,
-     [](const RecordMoments& m) { return Defined(m.dopplerShift); }},
+     [](const RecordMoments& m) { return Defined(m.dopplerShift); },
+     [](const PeakMoments& p) { return Defined(p.dopplerShift); }},
     {"spectral_width", "spectral width", kPointStep, kDouble, kSequential, nullptr,
-     [](const RecordMoments& m) { return Defined(m.spectralWidth); }},
+     [](const RecordMoments& m) { return Defined(m.spectralWidth); },
+     [](const PeakMoments& p) { return Defined(p.spectralWidth); }},
     {"skewness", "skewness", kOne, kDouble, kDiverging, nullptr,
-     [](const RecordMoments& m) { return Defined(m.skewness); }},
+     [](const RecordMoments& m) { return Defined(m.skewness); },
+     [](const PeakMoments& p) { return Defined(p.skewness); }},
     {"kurtosis", "kurtosis", kOne, kDouble, kSequential, nullptr,
-     [](const RecordMoments& m) { return Defined(m.kurtosis); }},
+     [](const RecordMoments& m) { return Defined(m.kurtosis); },
+     [](const PeakMoments& p) { return Defined(p.kurtosis); }},
     {"moment_flags", "moment flags", kOne, kFlags, kSequential, nullptr,
      [](const RecordMoments& m) { return std::optional<double>(m.flags); }},
     {"peak_count", "number of peaks", kOne, kCount, kSequential, SeveralPeaks,
@@ -60,6 +70,13 @@ std::vector<const MomentQuantity*> GivenQuantities(const MomentOptions& options)
   for (const MomentQuantity& q : kMomentQuantities)
     if (q.GivenWith(options)) given.push_back(&q);
   return given;
+}
+
+std::vector<const MomentQuantity*> PeakQuantities() {
+  std::vector<const MomentQuantity*> quantities;
+  for (const MomentQuantity& q : kMomentQuantities)
+    if (q.OfPeaks()) quantities.push_back(&q);
+  return quantities;
 }
 
 const MomentQuantity* FindMomentQuantity(std::string_view name) {

@@ -40,7 +40,11 @@ struct MomentQuantity {
   bool (*given)(const MomentOptions&);
   // Its value in a record's moments, or empty where it is not defined (a NaN, a missing point).
   std::optional<double> (*value)(const RecordMoments&);
+  // Its value in one peak's moments (PeakMoments), the same way; nullptr for a quantity of the
+  // record that a peak has not (the noise, the flags, the count of peaks).
+  std::optional<double> (*peakValue)(const PeakMoments&) = nullptr;
 
+  bool OfPeaks() const { return peakValue != nullptr; }
   bool GivenWith(const MomentOptions& options) const { return given == nullptr || given(options); }
 };
 
@@ -48,6 +52,9 @@ extern const std::array<MomentQuantity, 17> kMomentQuantities;
 
 // The quantities given under `options`, in the table's order.
 std::vector<const MomentQuantity*> GivenQuantities(const MomentOptions& options);
+
+// The quantities a peak has, in the table's order: the columns of a table of peaks.
+std::vector<const MomentQuantity*> PeakQuantities();
 
 // The quantity called `name`, or nullptr.
 const MomentQuantity* FindMomentQuantity(std::string_view name);

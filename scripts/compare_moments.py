@@ -1,12 +1,16 @@
-# The peer of "orrimap-cli moments --format csv": for each file named, in one process, reads the
-# 900 records (50 data sets x 18 heights) of 256 big-endian values after the 128-byte header and
-# prints the same CSV: the noise by Hildebrand & Sekhon, the signal region around the peak, its
+# The peer of "orrimap-cli moments --plain --format csv": for each file named, in one process, reads
+# the 900 records (50 data sets x 18 heights) of 256 big-endian values after the 128-byte header
+# and prints the same CSV: the noise by Hildebrand & Sekhon, the signal region around the peak, its
 # moments and flags, every step vectorised with numpy over the records of a file (the noise from
 # prefix sums of the sorted values, the region from masks of the points above the noise maximum).
+# These are the single-peak definitions, record by record: orrimap-cli's moments with every
+# cleaning step off (--plain). Its defaults clean the spectra, find several peaks and choose the
+# echo across heights first, which this peer does not do.
 #
 #   compare_moments.py FILE...                   the CSV on standard output
-#   compare_moments.py --check OURS.csv FILE...  compares OURS.csv (orrimap-cli's rows of these
-#                                                files) with this script's, column by column
+#   compare_moments.py --check OURS.csv FILE...  compares OURS.csv (orrimap-cli moments --plain
+#                                                --format csv of these files) with this script's
+#                                                rows, column by column
 import argparse
 import math
 import os
@@ -21,7 +25,7 @@ NSETS, NHTS, POINTS = 50, 18, 256
 RECORDS = NSETS * NHTS
 COLUMNS = ["file", "record", "set", "height", "noise_level", "noise_max", "noise_std", "noise_points",
            "peak_point", "left_point", "right_point", "signal_points", "signal_power", "snr",
-           "doppler_shift", "spectral_width", "skewness", "kurtosis", "flags"]
+           "doppler_shift", "spectral_width", "skewness", "kurtosis", "moment_flags"]
 # Agreement asked of every number: 1e-6 of the larger magnitude, or 1e-9 absolute for values
 # near zero (a shift or a skewness of almost 0, where sums in another order differ in the last
 # bits of a difference).
@@ -133,7 +137,13 @@ def parse(text):
 
 def check(ours_name, files):
     with open(ours_name) as f:
-        ours = parse(f.read())
+        text = f.read()
+    header = text.split("\n", 1)[0]
+    if header != ",".join(COLUMNS):
+        print(f"error: {ours_name} does not have the columns of orrimap-cli moments --plain: {header}",
+              file=sys.stderr)
+        return 1
+    ours = parse(text)
     theirs = parse("".join(file_rows(name) for name in files))
     missing = [key for key in theirs if key not in ours]
     if missing:
@@ -153,7 +163,7 @@ def check(ours_name, files):
             scale = max(abs(x), abs(y))
             worst[name] = max(worst[name], abs(x - y) / scale if scale > 0 else 0.0)
             bad[name] += abs(x - y) > max(RELATIVE * scale, ABSOLUTE)
-    print(f"moments of {len(files)} files ({len(theirs)} records): orrimap-cli against numpy, "
+    print(f"moments of {len(files)} files ({len(theirs)} records): orrimap-cli --plain against numpy, "
           f"agreement asked {RELATIVE:g} relative ({ABSOLUTE:g} absolute near 0)")
     for name in COLUMNS[1:]:
         state = "agree" if bad[name] == 0 else f"DIFFER in {bad[name]} records"

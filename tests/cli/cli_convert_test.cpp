@@ -5,8 +5,10 @@
 #include <bit>
 #include <cmath>
 
+#include "cli/moment_files.h"
 #include "cli/run_cli.h"
-#include "moments/spectral_moments.h"
+#include "moments/dataset_moments.h"
+#include "moments/moment_quantities.h"
 #include "tests/data_support/moment_records.h"
 #include "tests/netcdf_support/netcdf_reader.h"
 
@@ -95,11 +97,13 @@ TEST_F(CliConvert, ExistingOutputsNeedForceAndFailuresLeaveNothingBehind) {
   EXPECT_EQ(written, std::vector<std::string>{"run.nc"});
 }
 
+// The moments are those the layer computes of the data set with the same settings, profile by
+// profile; the quantities the settings give are variables, the others are not.
 TEST_F(CliConvert, TheMomentsAreComputedAsTheOptionsSay) {
   using test_support::MomentRecordValue;
-  WriteBytes(dir_ / "moments.tl", test_support::SpectrumFileContent::Of(4, [](int r, int p) {
-                                    return MomentRecordValue(r, p);
-                                  }).Bytes());
+  const test_support::SpectrumFileContent content =
+      test_support::SpectrumFileContent::Of(4, [](int r, int p) { return MomentRecordValue(r, p); });
+  WriteBytes(dir_ / "moments.tl", content.Bytes());
   struct Case {
     const char* name;
     std::vector<std::string> options;
@@ -112,6 +116,12 @@ TEST_F(CliConvert, TheMomentsAreComputedAsTheOptionsSay) {
        {"--averages", "8", "--min-width", "1", "--point-step", "0.25", "--point-unit", "m s-1"},
        {8, 1, 0.25},
        "m s-1"},
+      {"plain", {"--plain"}, PlainMomentOptions(), "1"},
+      {"each step set",
+       {"--clutter", "2", "--interference", "off", "--min-noise-points", "10", "--max-peaks", "5",
+        "--continuity", "off"},
+       {.clutter = 2, .interference = false, .minNoisePoints = 10, .maxPeaks = 5, .continuity = false},
+       "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,11 +133,10 @@ TEST_F(CliConvert, TheMomentsAreComputedAsTheOptionsSay) {
     const std::vector<double> shift = nc.Values<double>("doppler_shift", 4);
     const std::vector<double> width = nc.Values<double>("spectral_width", 4);
     const std::vector<std::uint16_t> flags = nc.Values<std::uint16_t>("moment_flags", 4);
+    const DataSetMoments computed = MomentsOfContent(content, 2, c.computed);
     for (int rec = 1; rec <= 4; ++rec) {
       SCOPED_TRACE("record " + std::to_string(rec));
-      SpectrumRecord values;
-      for (int p = 1; p <= kPointsPerRecord; ++p) values[std::size_t(p - 1)] = MomentRecordValue(rec, p);
-      const RecordMoments want = ComputeRecordMoments(values, c.computed);
+      const RecordMoments& want = computed.Record(rec);
       const std::size_t i = std::size_t(rec - 1);
       EXPECT_TRUE(std::isnan(want.dopplerShift) ? std::isnan(shift[i]) : shift[i] == want.dopplerShift)
           << shift[i];
@@ -135,6 +144,8 @@ TEST_F(CliConvert, TheMomentsAreComputedAsTheOptionsSay) {
           << width[i];
       EXPECT_EQ(flags[i], want.flags);
     }
+    for (const char* name : {"peak_count", "unfolded_shift"})
+      EXPECT_EQ(nc.HasVariable(name), FindMomentQuantity(name)->GivenWith(c.computed)) << name;
     EXPECT_EQ(nc.Text("units", nc.Var("doppler_shift")), c.shiftUnit);
     EXPECT_EQ(nc.Attribute<int>("averages"), std::vector<int>{c.computed.averages});
     EXPECT_EQ(nc.Attribute<int>("min_width"), std::vector<int>{c.computed.minWidth});

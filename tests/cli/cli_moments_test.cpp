@@ -1,5 +1,6 @@
-// orrimap-cli moments: one row per record with its moments, as a table, CSV or JSON Lines, read
-// back and held to numbers worked out by hand.
+// orrimap-cli moments: one row per record with its moments (or one per peak), as a table, CSV or
+// JSON Lines, read back and held to numbers worked out by hand (every step off: the single-peak
+// definitions) and, under every setting of the steps, to the moments the layer computes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include "cli/moment_files.h"
 #include "cli/run_cli.h"
 #include "data/load_messages.h"
+#include "moments/dataset_moments.h"
+#include "moments/moment_quantities.h"
 
 namespace orrimap::cli_test {
 namespace {
@@ -24,6 +27,7 @@ using test_support::SpectrumFileContent;
 using test_support::WriteSpectrum;
 using Cell = std::optional<double>;  // empty: not defined
 
+// The columns with every step off (--plain).
 const std::vector<std::string> kColumns{"file",         "record",     "set",           "height",
                                         "noise_level",  "noise_max",  "noise_std",     "noise_points",
                                         "peak_point",   "left_point", "right_point",   "signal_points",
@@ -37,6 +41,7 @@ struct Row {
   std::array<Cell, 15> moments;
 };
 
+// The moments of KnownRecords with every step off (--plain).
 std::vector<Row> KnownRows() {
   const Cell none;
   const double n4 = 251.0 / 253;
@@ -135,11 +140,11 @@ class CliMoments : public ::testing::Test {
   std::string known_;
 };
 
-TEST_F(CliMoments, EveryFormatGivesTheColumnsInOrderWithTheKnownMoments) {
+TEST_F(CliMoments, EveryFormatGivesThePlainColumnsInOrderWithTheKnownMoments) {
   const std::vector<Row> rows = KnownRows();
   const std::string negative = "Negative value data detected. at rec=4, index=100 value=-1.0000E+00\n";
 
-  const CliResult csv = Moments({known_}, {"--format", "csv"});
+  const CliResult csv = Moments({known_}, {"--plain", "--format", "csv"});
   ASSERT_EQ(csv.exitCode, 0) << csv.err;
   EXPECT_EQ(csv.err, negative);
   const auto csvRows = ParseCsv(csv.out);
@@ -147,7 +152,7 @@ TEST_F(CliMoments, EveryFormatGivesTheColumnsInOrderWithTheKnownMoments) {
   EXPECT_EQ(csvRows[0], kColumns);
   for (std::size_t r = 0; r < rows.size(); ++r) ExpectRow(csvRows[r + 1], known_, rows[r]);
 
-  const CliResult jsonl = Moments({known_}, {"--format", "jsonl"});
+  const CliResult jsonl = Moments({known_}, {"--plain", "--format", "jsonl"});
   ASSERT_EQ(jsonl.exitCode, 0) << jsonl.err;
   const std::vector<std::string> jsonLines = Lines(jsonl.out);
   ASSERT_EQ(jsonLines.size(), 4u) << jsonl.out;
@@ -163,7 +168,7 @@ TEST_F(CliMoments, EveryFormatGivesTheColumnsInOrderWithTheKnownMoments) {
     EXPECT_TRUE(flat[key].is_null()) << key;
   EXPECT_EQ(flat["signal_points"], 0);
 
-  const CliResult text = Moments({known_}, {});
+  const CliResult text = Moments({known_}, {"--plain"});
   ASSERT_EQ(text.exitCode, 0) << text.err;
   const auto textRows = ParseTable(Lines(text.out), known_);
   ASSERT_EQ(textRows.size(), 5u) << text.out;
@@ -171,6 +176,7 @@ TEST_F(CliMoments, EveryFormatGivesTheColumnsInOrderWithTheKnownMoments) {
   for (std::size_t r = 0; r < rows.size(); ++r) ExpectRow(textRows[r + 1], known_, rows[r]);
 }
 
+// The settings of the single-peak definitions, with every step off.
 TEST_F(CliMoments, TheOptionsReachTheComputation) {
   // A faint line of six points on a floor of 1: noise to the test of single spectra, a signal of
   // three points (102..104) to that of eight spectra averaged.
@@ -185,7 +191,7 @@ TEST_F(CliMoments, TheOptionsReachTheComputation) {
   };
   const Cell none;
   const Case cases[] = {
-      {"defaults",
+      {"plain",
        known_,
        {},
        {{"doppler_shift", 1}, {"spectral_width", std::sqrt(198.0 / 397)}, {"moment_flags", 0}}},
@@ -219,7 +225,7 @@ TEST_F(CliMoments, TheOptionsReachTheComputation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> extra = c.options;
-    extra.insert(extra.end(), {"--format", "csv"});
+    extra.insert(extra.end(), {"--plain", "--format", "csv"});
     const CliResult r = Moments({c.file}, extra);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto rows = ParseCsv(r.out);
@@ -227,6 +233,185 @@ TEST_F(CliMoments, TheOptionsReachTheComputation) {
     for (const auto& [name, want] : c.want) {
       const auto at = std::find(kColumns.begin(), kColumns.end(), name) - kColumns.begin();
       ExpectCell(name, rows[1][std::size_t(at)], want);
+    }
+  }
+}
+
+// Under each setting of the steps the columns are those the settings give (peak_count with more
+// than one peak, unfolded_shift with continuity), and every value is that of the data set's
+// moments the layer computes with the same settings, profile by profile.
+TEST_F(CliMoments, EachSettingGivesTheColumnsAndValuesOfTheDataSetsMoments) {
+  const test_support::SpectrumFileContent content = StepRecords();
+  const std::string steps = WriteSpectrum(dir_, "steps.tl", content);
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    MomentOptions computed;
+  };
+  const Case cases[] = {
+      {"defaults: every step on", {}, {}},
+      {"plain", {"--plain"}, PlainMomentOptions()},
+      {"plain with the settings of the computation",
+       {"--plain", "--averages", "4", "--min-width", "5", "--point-step", "0.5"},
+       PlainMomentOptions({.averages = 4, .minWidth = 5, .pointStep = 0.5})},
+      {"no clutter notch", {"--clutter", "0"}, {.clutter = 0}},
+      {"the widest clutter notch", {"--clutter", "127"}, {.clutter = 127}},
+      {"interference kept", {"--interference", "off"}, {.interference = false}},
+      {"interference taken out", {"--interference", "on"}, {.interference = true}},
+      {"no minimum of noise points", {"--min-noise-points", "0"}, {.minNoisePoints = 0}},
+      {"every point noise at least", {"--min-noise-points", "256"}, {.minNoisePoints = 256}},
+      {"the strongest peak alone", {"--max-peaks", "1"}, {.maxPeaks = 1}},
+      {"the most peaks", {"--max-peaks", "8"}, {.maxPeaks = kMostPeaks}},
+      {"no continuity", {"--continuity", "off"}, {.continuity = false}},
+      {"every step off one by one",
+       {"--clutter", "0", "--interference", "off", "--min-noise-points", "0", "--max-peaks", "1",
+        "--continuity", "off"},
+       PlainMomentOptions()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"moments", steps, "--nsets", "2", "--nhts", "3", "--format", "csv"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliResult r = RunCli(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto rows = ParseCsv(r.out);
+    ASSERT_EQ(rows.size(), 7u) << r.out;
+    EXPECT_EQ(rows[0], MomentColumns(c.computed));
+    const DataSetMoments want = MomentsOfContent(content, 3, c.computed);
+    const std::vector<const MomentQuantity*> columns = GivenQuantities(c.computed);
+    for (int record = 1; record <= 6; ++record) {
+      SCOPED_TRACE("record " + std::to_string(record));
+      const std::vector<std::string>& cells = rows[std::size_t(record)];
+      ASSERT_EQ(cells.size(), 4 + columns.size());
+      EXPECT_EQ(cells[1], std::to_string(record));
+      for (std::size_t q = 0; q < columns.size(); ++q)
+        ExpectCell(std::string(columns[q]->name), cells[4 + q], columns[q]->value(want.Record(record)));
+    }
+  }
+}
+
+// --peaks: a row per peak found (the record's place, the peak's number from 1, 1 for the
+// record's echo), then the peak's own quantities; a record without a peak has no row. Every step
+// off, the one peak of a record with moments is its echo and has the record's values.
+TEST_F(CliMoments, PeaksGiveOneRowPerPeakFound) {
+  const std::vector<std::string> columns = MomentColumns(MomentOptions{}, true);
+  ASSERT_EQ(columns,
+            (std::vector<std::string>{"file", "record", "set", "height", "peak", "echo", "peak_point",
+                                      "left_point", "right_point", "signal_points", "signal_power", "snr",
+                                      "doppler_shift", "spectral_width", "skewness", "kurtosis"}));
+  // Records 1 and 4 have a peak, 2 and 3 no signal.
+  const std::vector<Row> known = KnownRows();
+  const auto expectPeakRow = [&](const std::vector<std::string>& cells, const Row& want) {
+    SCOPED_TRACE("record " + std::to_string(want.record));
+    ASSERT_EQ(cells.size(), columns.size());
+    EXPECT_EQ(cells[0], known_);
+    EXPECT_EQ(cells[1], std::to_string(want.record));
+    EXPECT_EQ(cells[2], std::to_string(want.set));
+    EXPECT_EQ(cells[3], std::to_string(want.height));
+    EXPECT_EQ(cells[4], "1");
+    EXPECT_EQ(cells[5], "1");
+    // The record's peak_point ... kurtosis.
+    for (std::size_t c = 6; c < columns.size(); ++c) ExpectCell(columns[c], cells[c], want.moments[c - 2]);
+  };
+
+  const CliResult csv = Moments({known_}, {"--plain", "--peaks", "--format", "csv"});
+  ASSERT_EQ(csv.exitCode, 0) << csv.err;
+  const auto csvRows = ParseCsv(csv.out);
+  ASSERT_EQ(csvRows.size(), 3u) << csv.out;
+  EXPECT_EQ(csvRows[0], columns);
+  expectPeakRow(csvRows[1], known[0]);
+  expectPeakRow(csvRows[2], known[3]);
+
+  const CliResult jsonl = Moments({known_}, {"--plain", "--peaks", "--format", "jsonl"});
+  ASSERT_EQ(jsonl.exitCode, 0) << jsonl.err;
+  const std::vector<std::string> lines = Lines(jsonl.out);
+  ASSERT_EQ(lines.size(), 2u) << jsonl.out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::vector<std::string> keys;
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(lines[i]);
+    const std::vector<std::string> cells = JsonCells(j, &keys);
+    EXPECT_EQ(keys, columns);
+    EXPECT_TRUE(j["echo"].is_number()) << lines[i];
+    expectPeakRow(cells, known[i == 0 ? 0 : 3]);
+  }
+
+  const CliResult text = Moments({known_}, {"--plain", "--peaks"});
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  const auto textRows = ParseTable(Lines(text.out), known_);
+  ASSERT_EQ(textRows.size(), 3u) << text.out;
+  EXPECT_EQ(textRows[0], columns);
+  expectPeakRow(textRows[1], known[0]);
+  expectPeakRow(textRows[2], known[3]);
+
+  // No record with a peak: the header alone.
+  const CliResult none = Moments({known_}, {"--plain", "--peaks", "--min-width", "4", "--format", "csv"});
+  ASSERT_EQ(none.exitCode, 0) << none.err;
+  EXPECT_EQ(ParseCsv(none.out), (std::vector<std::vector<std::string>>{columns}));
+}
+
+// Under the steps, the rows are the peaks of the data set's moments, record by record, the
+// strongest first, the echo marked; with --time the time follows the file as in the rows of
+// records.
+TEST_F(CliMoments, PeaksAreTheDataSetsPeaksInOrderWithTheEchoMarked) {
+  const test_support::SpectrumFileContent content = StepRecords();
+  const std::string steps = WriteSpectrum(dir_, "steps.tl", content);
+  const std::vector<const MomentQuantity*> quantities = PeakQuantities();
+  for (const char* maxPeaks : {"1", "3", "8"}) {
+    SCOPED_TRACE(std::string("--max-peaks ") + maxPeaks);
+    const MomentOptions options{.maxPeaks = std::stoi(maxPeaks)};
+    const CliResult r = RunCli({"moments", steps, "--nsets", "2", "--nhts", "3", "--peaks", "--max-peaks",
+                                maxPeaks, "--time", "order", "--format", "csv"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto rows = ParseCsv(r.out);
+    std::vector<std::string> header = MomentColumns(options, true);
+    header.insert(header.begin() + 1, "time");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], header);
+    const DataSetMoments want = MomentsOfContent(content, 3, options);
+    std::size_t at = 1;
+    for (int record = 1; record <= 6; ++record) {
+      const std::span<const PeakMoments> peaks = want.PeaksOf(record);
+      for (std::size_t k = 0; k < peaks.size(); ++k, ++at) {
+        SCOPED_TRACE("record " + std::to_string(record) + ", peak " + std::to_string(k + 1));
+        ASSERT_LT(at, rows.size());
+        const std::vector<std::string>& cells = rows[at];
+        ASSERT_EQ(cells.size(), header.size());
+        EXPECT_EQ(cells[1], "1");
+        EXPECT_EQ(cells[2], std::to_string(record));
+        EXPECT_EQ(cells[5], std::to_string(k + 1));
+        EXPECT_EQ(cells[6], int(k) == want.Record(record).echoPeak ? "1" : "0");
+        for (std::size_t q = 0; q < quantities.size(); ++q)
+          ExpectCell(std::string(quantities[q]->name), cells[7 + q], quantities[q]->peakValue(peaks[k]));
+      }
+    }
+    EXPECT_EQ(at, rows.size()) << "no row but the peaks'";
+  }
+}
+
+// The steps' options are those of every command that computes moments, with the same checks.
+TEST_F(CliMoments, EveryCommandThatComputesMomentsRefusesTheSameSettings) {
+  const std::string out = dir_.File("out");
+  const std::vector<std::vector<std::string>> commands{
+      {"convert", known_, "--to", "netcdf", "-o", out + ".nc"},
+      {"convert", known_, "--to", "netcdf", "--combine", "-o", out + ".nc"},
+      {"render", known_, "--moments", "-o", out + ".png"},
+      {"timeheight", known_, "-o", out + ".png"},
+  };
+  const std::vector<std::vector<std::string>> refused{{"--plain", "--clutter", "2"},
+                                                      {"--max-peaks", "9"},
+                                                      {"--interference", "yes"},
+                                                      {"--min-noise-points", "-1"}};
+  for (const auto& command : commands) {
+    for (const auto& options : refused) {
+      SCOPED_TRACE(command[0] + " " + command[2] + " " + options[0]);
+      std::vector<std::string> args = command;
+      args.insert(args.end(), {"--nsets", "2", "--nhts", "2"});
+      args.insert(args.end(), options.begin(), options.end());
+      const CliResult r = RunCli(args);
+      EXPECT_EQ(r.exitCode, 2) << r.err;
+      EXPECT_NE(r.err.find(options[0] == "--plain" ? "excludes" : options[0]), std::string::npos) << r.err;
+      EXPECT_FALSE(fs::exists(out + ".nc"));
+      EXPECT_FALSE(fs::exists(out + ".png"));
     }
   }
 }
@@ -255,7 +440,7 @@ TEST_F(CliMoments, SeveralFilesKeepTheirOrderAndAFailedOneIsReportedAsInfoReport
     if (std::string(format) == "csv") {
       const auto rows = ParseCsv(r.out);
       ASSERT_FALSE(rows.empty());
-      EXPECT_EQ(rows[0], kColumns) << "the header once, first";
+      EXPECT_EQ(rows[0], MomentColumns(MomentOptions{})) << "the header once, first";
       for (std::size_t i = 1; i < rows.size(); ++i) order.push_back(rows[i][0] + "#" + rows[i][1]);
     } else if (std::string(format) == "jsonl") {
       for (const std::string& line : Lines(r.out)) {
@@ -293,7 +478,7 @@ TEST_F(CliMoments, SeveralFilesKeepTheirOrderAndAFailedOneIsReportedAsInfoReport
 TEST_F(CliMoments, FileNamesAreQuotedInCsvAndKeptWhole) {
   const std::string odd = dir_.File("a,\"b\" c.tl");
   fs::copy_file(known_, odd);
-  const CliResult r = Moments({odd}, {"--format", "csv"});
+  const CliResult r = Moments({odd}, {"--plain", "--format", "csv"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("\n\"" + dir_.File("a,\"\"b\"\" c.tl") + "\",1,1,1,"), std::string::npos) << r.out;
   const auto rows = ParseCsv(r.out);
@@ -389,6 +574,16 @@ TEST_F(CliMoments, UsageErrorsRunNothing) {
       {"min width 0", {"--min-width", "0"}, "--min-width"},
       {"point step 0", {"--point-step", "0"}, "--point-step"},
       {"point step not finite", {"--point-step", "inf"}, "--point-step"},
+      {"a clutter notch beyond the half spectrum", {"--clutter", "128"}, "--clutter"},
+      {"a clutter notch below 0", {"--clutter", "-1"}, "--clutter"},
+      {"more noise points than a record has", {"--min-noise-points", "257"}, "--min-noise-points"},
+      {"no peak", {"--max-peaks", "0"}, "--max-peaks"},
+      {"more peaks than the most", {"--max-peaks", "9"}, "--max-peaks"},
+      {"interference neither on nor off", {"--interference", "yes"}, "--interference"},
+      {"continuity neither on nor off", {"--continuity", "1"}, "--continuity"},
+      {"plain with a step's option", {"--plain", "--clutter", "3"}, "excludes"},
+      {"plain with a step's option that agrees with it", {"--max-peaks", "1", "--plain"}, "excludes"},
+      {"plain with continuity off", {"--plain", "--continuity", "off"}, "excludes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

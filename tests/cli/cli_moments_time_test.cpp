@@ -232,9 +232,9 @@ TEST_F(CliMomentsTime, TheTimeColumnFollowsTheFileInEveryFormat) {
   }
 }
 
-// What moments printed before there was --time, for two files of KnownRecords: the CSV header
-// and rows and the JSON Lines with {file} for the file's name, and the table's lines after its
-// file column.
+// What moments printed before there was --time or a cleaning step (today's output with --plain),
+// for two files of KnownRecords: the CSV header and rows and the JSON Lines with {file} for the
+// file's name, and the table's lines after its file column.
 constexpr const char* kCsvBefore =
     "file,record,set,height,noise_level,noise_max,noise_std,noise_points,peak_point,left_point,right_point,"
     "signal_points,signal_power,snr,doppler_shift,spectral_width,skewness,kurtosis,moment_flags\n";
@@ -292,8 +292,8 @@ TEST(CliMomentsWithoutTime, PrintsByteForByteWhatItAlwaysHas) {
   TempDir dir;
   const std::string known = WriteSpectrum(dir, "known.tl", KnownRecords());
   const auto run = [&](const char* format) {
-    const CliResult r =
-        RunCli({"moments", known, known, "--nsets", "2", "--nhts", "2", "--format", format, "--quiet"});
+    const CliResult r = RunCli(
+        {"moments", known, known, "--nsets", "2", "--nhts", "2", "--format", format, "--quiet", "--plain"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return r.out;
   };

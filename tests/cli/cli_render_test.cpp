@@ -140,6 +140,11 @@ TEST_F(CliRender, MomentsMarkThePictureOnlyWhenAskedAndAsTheirOptionsSay) {
   EXPECT_EQ(picture("narrow.png", {"--moments", "--min-width", "300"}), plain);
   EXPECT_EQ(picture("step.png", {"--moments", "--point-step", "0.25", "--point-unit", "m s-1"}), marked);
   EXPECT_EQ(picture("unused.png", {"--min-width", "300"}), plain);
+  // --plain is every step turned off by its own option.
+  EXPECT_EQ(
+      picture("plain-steps.png", {"--moments", "--plain"}),
+      picture("each-step-off.png", {"--moments", "--clutter", "0", "--interference", "off",
+                                    "--min-noise-points", "0", "--max-peaks", "1", "--continuity", "off"}));
   // Several files, each picture drawn into the batch's frame: as its own render draws it.
   fs::copy_file(dir_ / "line.tl", dir_ / "copy.tl");
   const CliResult r =

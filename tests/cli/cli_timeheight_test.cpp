@@ -60,6 +60,10 @@ TEST_F(CliTimeHeight, WritesEachFormatByTheExtensionOrFormat) {
         "--quantity", "snr", "-o", Out("h.png")},
        "h.png",
        "\x89PNG"},
+      {"the count of peaks and the unfolded shift, which the defaults give",
+       {"--quantity", "peak_count,unfolded_shift", "-o", Out("steps.png")},
+       "steps.png",
+       "\x89PNG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,6 +106,12 @@ TEST_F(CliTimeHeight, UsageErrorsBeforeAnythingIsRead) {
       {"a time rule unknown", {"--time", "ctime"}, "--time"},
       {"a conversion unknown", {"--time", "name:%Y%b"}, "unknown conversion %b"},
       {"a quantity unknown", {"--quantity", "snr_dB"}, "'snr_dB' is no quantity"},
+      {"the count of peaks of a single peak",
+       {"--quantity", "snr,peak_count", "--max-peaks", "1"},
+       "'peak_count' is not computed with these settings"},
+      {"the unfolded shift without continuity",
+       {"--quantity", "unfolded_shift", "--plain"},
+       "'unfolded_shift' is not computed with these settings"},
       {"rows unknown", {"--rows", "sets"}, "--rows"},
       {"a data set beyond NSets", {"--rows", "height:3"}, "beyond NSets 2"},
       {"a range upside down", {"--range", "snr:5:1"}, "LO must be below HI"},

@@ -214,6 +214,18 @@ TEST_F(CliWindowsEqualsLinux, MomentsRows) {
       {"moments, a missing file", "moments missing.tl --nsets 5 --nhts 6 --format csv", Compare::CsvButFile},
       {"moments in the order given, with each file's position",
        "moments b.tl a.tl --nsets 3 --nhts 3 --time order --format csv", Compare::CsvButFile},
+      {"moments, every step off", "moments a.tl --nsets 5 --nhts 6 --plain --format csv",
+       Compare::CsvButFile},
+      {"moments, each step set",
+       "moments a.tl --nsets 5 --nhts 6 --clutter 2 --interference off --min-noise-points 10 --max-peaks 8 "
+       "--continuity off --format csv",
+       Compare::CsvButFile},
+      {"moments, a row per peak", "moments a.tl b.tl --nsets 3 --nhts 3 --peaks --max-peaks 8 --format csv",
+       Compare::CsvButFile},
+      {"moments, a row per peak, every step off",
+       "moments a.tl --nsets 5 --nhts 6 --peaks --plain --format csv", Compare::CsvButFile},
+      {"refused: --plain with a step's option", "moments a.tl --nsets 5 --nhts 6 --plain --clutter 2",
+       Compare::Output},
   };
   for (const Case& c : cases) Check(c);
 }
