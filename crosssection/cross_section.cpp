@@ -51,7 +51,10 @@ float ToSingle(long double x) {
 }  // namespace
 
 long double CrossSectionValue(const SpectrumDataSet& ds, int record, int point, bool forceMinTo0) {
-  float v = ds.Value(record, point);
+  return CrossSectionValueOf(ds, ds.Value(record, point), forceMinTo0);
+}
+
+long double CrossSectionValueOf(const SpectrumDataSet& ds, float v, bool forceMinTo0) {
   if (forceMinTo0) v = ToSingle(static_cast<long double>(v) - ds.MinVal);
   return static_cast<long double>(v) / ds.MaxVal;
 }

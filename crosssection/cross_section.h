@@ -31,6 +31,9 @@ CrossSectionFields FieldsOfRecord(int record, int nhts);
 // also when MinVal was subtracted. A difference beyond the single-precision range rounds to
 // an infinity of its sign.
 long double CrossSectionValue(const SpectrumDataSet& ds, int record, int point, bool forceMinTo0);
+// The same of a value that is not the data set's own (a point of a record as the cleaning of the
+// moments left it).
+long double CrossSectionValueOf(const SpectrumDataSet& ds, float value, bool forceMinTo0);
 
 // Y of a level among the values (the noise level of the spectral moments, say), as the points
 // are plotted: minus MinVal when forceMinTo0, divided by MaxVal, in extended precision.

@@ -47,6 +47,7 @@ void SpectrumDocument::Adopt(SpectrumDataSet ds) {
 void SpectrumDocument::DataSetHasChanged() {
   momentsStale_ = true;
   emit DataSetChanged();
+  emit MomentsChanged();
 }
 
 void SpectrumDocument::SetCurrentRecord(int record) {
@@ -82,6 +83,13 @@ void SpectrumDocument::SetMomentOptions(const MomentOptions& options) {
   if (options == momentOptions_) return;
   momentOptions_ = options;
   momentsStale_ = true;
+  emit MomentsChanged();
+}
+
+void SpectrumDocument::SetPointUnit(const std::string& unit) {
+  if (unit == pointUnit_) return;
+  pointUnit_ = unit;
+  emit MomentsChanged();
 }
 
 const DataSetMoments& SpectrumDocument::AllMoments() const {

@@ -5,6 +5,7 @@
 // that no window reaches into another.
 #include <QObject>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "data/display_options.h"
@@ -60,16 +61,23 @@ class SpectrumDocument : public QObject {
   const DataSetMoments& AllMoments() const;
   // Record r's moments; none while nothing is loaded or outside 1..NRec.
   const RecordMoments* MomentsOf(int record) const;
-  // How the moments are computed: the defaults (one spectrum averaged, a region of 3 points at
-  // the least, shift and width in points) unless set.
+  // How the moments are computed: the defaults of MomentOptions (one spectrum averaged, a region
+  // of 3 points at the least, shift and width in points, every cleaning step on) unless set.
   const MomentOptions& GetMomentOptions() const { return momentOptions_; }
   void SetMomentOptions(const MomentOptions& options);
+  // The unit of one point step ("m s-1"), in which the shift and the width are read; empty:
+  // in points.
+  const std::string& PointUnit() const { return pointUnit_; }
+  void SetPointUnit(const std::string& unit);
 
  signals:
   // Records were allocated, loaded, released or adopted.
   void DataSetChanged();
   void CurrentRecordChanged(int record);
   void OptionsChanged(const DisplayOptions& options);
+  // The moments are no longer those shown: records were allocated, loaded, released or adopted,
+  // or the moment options or the point unit changed. They are computed anew when next asked for.
+  void MomentsChanged();
 
  private:
   void SetCurRec(int record);
@@ -82,6 +90,7 @@ class SpectrumDocument : public QObject {
   int curRec_ = 0;
   DisplayOptions options_;
   MomentOptions momentOptions_;
+  std::string pointUnit_;
   mutable DataSetMoments moments_;
   mutable bool momentsStale_ = true;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace orrimap {
 
@@ -40,52 +42,81 @@ double AxisPixels::Pixel(double coord) const {
   return (upper - coord) / size * length + start;
 }
 
-namespace {
-struct Rect {
-  int left, right, top, bottom;
-  Rect Grown(int by) const { return {left - by, right + by, top - by, bottom + by}; }
-};
+double InFrequencyPeriod(double x) {
+  const double period = kFrequencyPeriod.upper - kFrequencyPeriod.lower;
+  return x - period * std::floor((x - kFrequencyPeriod.lower) / period);
+}
 
-void AddSpans(std::vector<MarkSpan>& spans, const Rect& r, std::uint32_t color) {
-  for (int line = r.top; line <= r.bottom; ++line) spans.push_back({line, r.left, r.right, color});
+MarkHeights MarkHeightsOnRow(int rowHeight, int thickness) {
+  const int t = std::max(thickness, 1);
+  MarkHeights h;
+  h.tick = std::clamp(rowHeight / 3, t, kMarkMostTick * t);
+  h.ends = std::max(t, h.tick / 2);
+  h.bar = rowHeight >= kMarkBarRowHeight * t;
+  h.barOffset = h.bar ? std::max(t, rowHeight / 4) : 0;
+  return h;
+}
+
+namespace {
+// Lines top..bottom.
+struct Lines {
+  int top, bottom;
+};
+// `height` lines centred on `line` (one more below than above when even).
+Lines Centred(int line, int height) {
+  return {line - (height - 1) / 2, line - (height - 1) / 2 + height - 1};
+}
+
+void AddSpans(std::vector<MarkSpan>& spans, int left, int right, Lines lines) {
+  for (int line = lines.top; line <= lines.bottom; ++line)
+    spans.push_back({line, std::min(left, right), std::max(left, right), kMarkColor});
+}
+
+// The lines to the nearer of the neighbours' lines; a lone row is as high as it gets.
+int RowHeight(std::span<const int> lines, std::size_t r) {
+  int height = std::numeric_limits<int>::max();
+  if (r > 0) height = std::min(height, std::abs(lines[r] - lines[r - 1]));
+  if (r + 1 < lines.size()) height = std::min(height, std::abs(lines[r + 1] - lines[r]));
+  return height;
 }
 }  // namespace
 
 std::vector<MarkSpan> LayOutMarks(std::span<const std::optional<MomentMark>> marks, const MarkGeometry& g) {
   const int t = std::max(g.thickness, 1);
   const auto column = [&g](double x) { return PixelContaining(g.x.Pixel(x) * g.ratio) - g.left; };
-  std::vector<Rect> cores;
-  std::vector<MarkSpan> outlines;
-  std::vector<MarkSpan> insides;
+  // A tick `t` wide with its left column where x falls, as the bar's ends and the cells' columns.
+  const auto tick = [&](std::vector<MarkSpan>& spans, double x, Lines lines) {
+    const int left = column(x) - (t - 1) / 2;
+    AddSpans(spans, left, left + t - 1, lines);
+  };
+  std::vector<MarkSpan> spans;
   const std::size_t rows = std::min(marks.size(), g.rowLines.size());
   for (std::size_t r = 0; r < rows; ++r) {
     if (!marks[r]) continue;
+    const MomentMark& mark = *marks[r];
     const int line = g.rowLines[r];
-    const int top = line - (t - 1) / 2;
-    cores.clear();
-    const BarPieces bar = BarPiecesOf(*marks[r]);
-    for (int i = 0; i < bar.count; ++i) {
-      const int a = column(bar.piece[static_cast<std::size_t>(i)].lower);
-      const int b = column(bar.piece[static_cast<std::size_t>(i)].upper);
-      cores.push_back({std::min(a, b), std::max(a, b), top, top + t - 1});
+    const MarkHeights h = MarkHeightsOnRow(RowHeight(g.rowLines, r), t);
+    const BarPieces bar = BarPiecesOf(mark);
+    // The bar lies below the row's line, within the row, clear of the cells' centres; the ticks
+    // at its ends reach down to it.
+    Lines ends = Centred(line, h.ends);
+    if (h.bar) {
+      const Lines barLines{line + h.barOffset, line + h.barOffset + t - 1};
+      ends.bottom = std::max(ends.bottom, barLines.bottom);
+      for (int i = 0; i < bar.count; ++i) {
+        const AxisSpan piece = bar.piece[static_cast<std::size_t>(i)];
+        AddSpans(spans, column(piece.lower), column(piece.upper), barLines);
+      }
     }
-    const int centre = column(marks[r]->shift) - (t - 1) / 2;
-    cores.push_back({centre, centre + t - 1, top - kMarkHalfHeight * t, top + t - 1 + kMarkHalfHeight * t});
-    for (const Rect& c : cores) {
-      AddSpans(outlines, c.Grown(t), kMarkOutlineColor);
-      AddSpans(insides, c, kMarkColor);
+    const bool wholePeriod = bar.count == 1 && bar.piece[0] == kFrequencyPeriod;
+    if (!wholePeriod) {
+      tick(spans, InFrequencyPeriod(mark.shift - mark.width), ends);
+      tick(spans, InFrequencyPeriod(mark.shift + mark.width), ends);
     }
+    tick(spans, mark.shift, Centred(line, h.tick));
   }
-  // Line by line, the outlines before the marks; within each, rows in order.
-  std::vector<MarkSpan> spans = std::move(outlines);
-  const auto outlineCount = static_cast<std::ptrdiff_t>(spans.size());
-  spans.insert(spans.end(), insides.begin(), insides.end());
-  std::stable_sort(spans.begin(), spans.begin() + outlineCount,
+  std::stable_sort(spans.begin(), spans.end(),
                    [](const MarkSpan& a, const MarkSpan& b) { return a.line < b.line; });
-  std::stable_sort(spans.begin() + outlineCount, spans.end(),
-                   [](const MarkSpan& a, const MarkSpan& b) { return a.line < b.line; });
-  std::inplace_merge(spans.begin(), spans.begin() + outlineCount, spans.end(),
-                     [](const MarkSpan& a, const MarkSpan& b) { return a.line < b.line; });
   return spans;
 }
 

@@ -16,14 +16,21 @@ std::string Number(double v, char decimalSeparator) {
   return s;
 }
 
-std::string SnrShiftWidth(const RecordMoments& m, char decimalSeparator) {
-  const std::string snr = Number(m.snrDb, decimalSeparator);
-  const std::string shift = Number(m.dopplerShift, decimalSeparator);
-  const std::string width = Number(m.spectralWidth, decimalSeparator);
-  return "SNR " + snr + (std::isnan(m.snrDb) ? "" : " dB") + ", shift " + shift +
-         (std::isnan(m.dopplerShift) ? "" : " pt") + ", width " + width +
-         (std::isnan(m.spectralWidth) ? "" : " pt");
+// "12.3 dB", or "n/a" without the unit.
+std::string WithUnit(double v, char decimalSeparator, std::string_view unit) {
+  std::string text = Number(v, decimalSeparator);
+  if (!std::isnan(v)) text.append(" ").append(unit);
+  return text;
 }
+
+std::string SnrShiftWidth(const RecordMoments& m, char decimalSeparator, std::string_view unit) {
+  return "SNR " + WithUnit(m.snrDb, decimalSeparator, "dB") + ", shift " +
+         WithUnit(m.dopplerShift, decimalSeparator, unit) + ", width " +
+         WithUnit(m.spectralWidth, decimalSeparator, unit);
+}
+
+// The flags the line says in words of its own.
+constexpr MomentFlags kSaidInWords = kClutterRemoved | kInterferenceRemoved | kOtherPeaks;
 
 }  // namespace
 
@@ -39,13 +46,17 @@ std::string MomentFlagWords(MomentFlags flags) {
   return words.empty() ? "none" : words;
 }
 
-std::string MomentsLine(const RecordMoments& m, char decimalSeparator) {
-  return "noise " + Number(m.noiseLevel, decimalSeparator) + ", " + SnrShiftWidth(m, decimalSeparator) +
-         ", flags: " + MomentFlagWords(m.flags);
+std::string MomentsLine(const RecordMoments& m, char decimalSeparator, std::string_view unit) {
+  std::string line =
+      "noise " + Number(m.noiseLevel, decimalSeparator) + ", " + SnrShiftWidth(m, decimalSeparator, unit);
+  if (m.peakCount > 1) line += ", " + std::to_string(m.peakCount) + " peaks";
+  if ((m.flags & kClutterRemoved) != 0) line += ", clutter removed";
+  if ((m.flags & kInterferenceRemoved) != 0) line += ", interference removed";
+  return line + ", flags: " + MomentFlagWords(static_cast<MomentFlags>(m.flags & ~kSaidInWords));
 }
 
-std::string MomentsHoverLine(const RecordMoments& m, char decimalSeparator) {
-  return SnrShiftWidth(m, decimalSeparator);
+std::string MomentsHoverLine(const RecordMoments& m, char decimalSeparator, std::string_view unit) {
+  return SnrShiftWidth(m, decimalSeparator, unit);
 }
 
 }  // namespace orrimap

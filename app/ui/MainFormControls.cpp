@@ -102,6 +102,9 @@ QGroupBox* BuildDisplayOptions(MainFormControls& c, QWidget* parent) {
       Named(new QCheckBox(QStringLiteral("Moments"), group), "MomentsCheckBox",
             "Show the spectral moments: each record's Doppler shift and width on the map, the noise "
             "and the signal in the cross-section.");
+  c.MomentSettingsBtn = Named(new QToolButton(group), "MomentSettingsBtn",
+                              "Settings of the moments: averages, width, point step, cleaning steps.");
+  c.MomentSettingsBtn->setText(QStringLiteral("..."));
   c.ScalingRadioGroup = Named(new RadioGroup(QStringLiteral("Map Scaling"),
                                              {QStringLiteral("Linear"), QStringLiteral("Log10")}, 2, group),
                               "ScalingRadioGroup");
@@ -112,8 +115,11 @@ QGroupBox* BuildDisplayOptions(MainFormControls& c, QWidget* parent) {
   auto* colorRow = new QHBoxLayout;
   colorRow->addWidget(Label("Color Set", "ColorSetLbl", group));
   colorRow->addWidget(c.ColorSetSpinEdit);
+  auto* momentsRow = new QHBoxLayout;
+  momentsRow->addWidget(c.MomentsCheckBox, 1);
+  momentsRow->addWidget(c.MomentSettingsBtn);
   col->addWidget(c.ForceMinTo0CheckBox);
-  col->addWidget(c.MomentsCheckBox);
+  col->addLayout(momentsRow);
   col->addWidget(c.ScalingRadioGroup);
   col->addLayout(colorRow);
   col->addWidget(c.OptionApplyBtn);

@@ -41,7 +41,8 @@ struct MainFormControls {
   QPushButton* SaveAsciiBtn = nullptr;
   QGroupBox* DisplayOptionsGroupBox = nullptr;
   QCheckBox* ForceMinTo0CheckBox = nullptr;
-  QCheckBox* MomentsCheckBox = nullptr;  // the spectral moments on the map and in the cross-section
+  QCheckBox* MomentsCheckBox = nullptr;      // the spectral moments on the map and in the cross-section
+  QToolButton* MomentSettingsBtn = nullptr;  // how the moments are computed: the settings dialog
   RadioGroup* ScalingRadioGroup = nullptr;
   SpinEdit* ColorSetSpinEdit = nullptr;
   QPushButton* OptionApplyBtn = nullptr;

@@ -51,4 +51,9 @@ void InstallMainFormKeys(QWidget* window, const MainFormControls& c) {
   PressOnKey(window, QKeySequence(Qt::CTRL | Qt::Key_T), c.CampaignBtn);
 }
 
+void InstallCampaignKey(QWidget* window, QAbstractButton* campaignBtn) {
+  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), window);
+  QObject::connect(shortcut, &QShortcut::activated, campaignBtn, &QAbstractButton::click);
+}
+
 }  // namespace orrimap

@@ -30,6 +30,7 @@
 #include "app/ui/SpinEdit.h"
 #include "app/ui/StatusLine.h"
 #include "app/ui/TAboutBox.h"
+#include "app/ui/TMomentSettingsDlg.h"
 #include "app/ui/ViewerSettings.h"
 #include "app/ui/ViewerStartFile.h"
 #include "base/file_names.h"
@@ -124,6 +125,9 @@ void TMainForm::UseSettings(std::unique_ptr<QSettings> settings) {
   }
   if (const QByteArray geometry = settings_->WindowGeometry(); !geometry.isEmpty()) restoreGeometry(geometry);
   c_.MomentsCheckBox->setChecked(settings_->MomentsShown());
+  const ViewerMomentSettings moments = settings_->MomentSettings();
+  doc_.SetMomentOptions(moments.options);
+  doc_.SetPointUnit(moments.pointUnit);
 }
 
 void TMainForm::LoadFile(const QString& file, const QString& place) {
@@ -176,6 +180,10 @@ void TMainForm::ConnectCommands() {
   doc_.SetMomentsShown(c_.MomentsCheckBox->isChecked());
   connect(c_.MomentsCheckBox, &QCheckBox::toggled, this,
           [this](bool checked) { RunCommand([&] { MomentsCheckBoxClick(checked); }); });
+  connect(c_.MomentSettingsBtn, &QToolButton::clicked, this,
+          AsCommand(this, &TMainForm::MomentSettingsBtnClick));
+  connect(&doc_, &SpectrumDocument::MomentsChanged, this,
+          [this] { RunCommand([this] { OnMomentsChanged(); }); });
 
   TMainChart* chart = c_.MainChart;
   connect(chart, &TMainChart::Zoomed, this, &TMainForm::MainChartZoom);
@@ -352,6 +360,31 @@ void TMainForm::MomentsCheckBoxClick(bool checked) {
   c_.MainChart->replot(QCustomPlot::rpQueuedReplot);
 }
 
+void TMainForm::MomentSettingsBtnClick() {
+  if (momentSettingsDlg_ == nullptr) {
+    momentSettingsDlg_ = new TMomentSettingsDlg(this);
+    connect(momentSettingsDlg_, &QDialog::accepted, this,
+            [this] { RunCommand([this] { ApplyMomentSettings(momentSettingsDlg_->Settings()); }); });
+  }
+  momentSettingsDlg_->SetSettings(MomentSettings());
+  momentSettingsDlg_->open();  // modal to the window, without a loop of its own
+}
+
+ViewerMomentSettings TMainForm::MomentSettings() const { return {doc_.GetMomentOptions(), doc_.PointUnit()}; }
+
+void TMainForm::ApplyMomentSettings(const ViewerMomentSettings& settings) {
+  doc_.SetMomentOptions(settings.options);
+  doc_.SetPointUnit(settings.pointUnit);
+  if (settings_) settings_->SetMomentSettings(settings);
+}
+
+void TMainForm::OnMomentsChanged() {
+  // While a load is under way the map is not filled: the load marks it when it draws.
+  if (!c_.MainChart->Map()->IsFilled() || !doc_.Options().moments) return;
+  ShowMomentMarks();
+  c_.MainChart->replot(QCustomPlot::rpQueuedReplot);
+}
+
 void TMainForm::ShowMomentMarks() {
   MapPlottable& map = *c_.MainChart->Map();
   if (!doc_.Options().moments || !map.IsFilled()) {
@@ -395,21 +428,28 @@ void TMainForm::CampaignBtnClick() {
     connect(campaign_, &TCampaignForm::FileChosen, this, [this](const QString& file) { LoadFile(file); });
     // Follow newest's files join the campaign as they are loaded.
     connect(this, &TMainForm::NewestFileLoaded, campaign_, &TCampaignForm::AddLoadedFile);
+    AddCampaignKeyTo(campaign_);
   }
+  // The moments as the viewer computes them, in the unit of its point step.
   CampaignLoad load;
   load.nsets = c_.NSetsEdit->value();
   load.nhts = c_.NHtsEdit->value();
   load.selection.quantities = ParseQuantities("snr,doppler_shift,spectral_width");
+  load.selection.moments = doc_.GetMomentOptions();
+  CampaignPlotOptions plot;
+  if (!doc_.PointUnit().empty()) plot.shiftUnit = doc_.PointUnit();
   // A file of the same folder under the same filter belongs to the campaign.
   auto belongs = [place = FullPath(folder.empty() ? "." : folder), filter](const std::string& file) {
     const std::string in(FolderOf(file));
     return PassesFilter(file, filter) && FullPath(in.empty() ? "." : in) == place;
   };
-  campaign_->Open(std::move(files), load, CampaignPlotOptions{},
+  campaign_->Open(std::move(files), load, plot,
                   static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), belongs);
   campaign_->show();
   campaign_->raise();
 }
+
+void TMainForm::AddCampaignKeyTo(QWidget* window) { InstallCampaignKey(window, c_.CampaignBtn); }
 
 void TMainForm::ShowCSBtnClick() {
   if (!doc_.IsLoaded()) return;

@@ -26,7 +26,9 @@ class TCampaignForm;
 class RecentFilesMenu;
 class FollowNewest;
 class ViewerSettings;
+class TMomentSettingsDlg;
 struct RecentFile;
+struct ViewerMomentSettings;
 
 class TMainForm : public QMainWindow, public LoadView {
   Q_OBJECT
@@ -59,6 +61,15 @@ class TMainForm : public QMainWindow, public LoadView {
   void UseSettings(std::unique_ptr<QSettings> settings);
   const RecentFilesMenu& RecentFiles() const { return *recent_; }
   FollowNewest& Follower() const { return *follow_; }
+  // Ctrl+T presses Campaign also while `window` (another window of the viewer) is active.
+  void AddCampaignKeyTo(QWidget* window);
+  // The settings of the moments as the document has them, and applied: to the document (the
+  // map, the cross-section and the hover read-out follow), to the next Campaign, and kept.
+  ViewerMomentSettings MomentSettings() const;
+  void ApplyMomentSettings(const ViewerMomentSettings& settings);
+  // The moment settings dialog, made at the first MomentSettingsBtnClick (none before).
+  TMomentSettingsDlg* MomentSettingsDlg() const { return momentSettingsDlg_; }
+
   // A file handed over at start (by the file manager, or on the command line) goes into the
   // file name field. Known from the recent files, it is then loaded at once with the NSET and
   // NHTS it was last loaded with, as soon as the event loop runs; otherwise the fields stay for
@@ -80,6 +91,8 @@ class TMainForm : public QMainWindow, public LoadView {
   // The "Moments" box: the marks on the map, the cross-section and the hover read-out follow it
   // at once, Apply or not.
   void MomentsCheckBoxClick(bool checked);
+  // The moment settings dialog beside the box, showing the settings in use; OK applies them.
+  void MomentSettingsBtnClick();
   void MainChartZoom();
   void MainChartUndoZoom();
   void MainChartAfterDraw();
@@ -127,6 +140,8 @@ class TMainForm : public QMainWindow, public LoadView {
   QString CellToolTip(int row, int index) const;
   // The map's marks of the moments as the document's options say (none when not shown).
   void ShowMomentMarks();
+  // The document's moments are new: the marks of a map on screen follow.
+  void OnMomentsChanged();
 
   std::unique_ptr<UserMessages> ownMessages_;
   UserMessages* messages_;
@@ -135,6 +150,7 @@ class TMainForm : public QMainWindow, public LoadView {
   MainFormControls c_;
   std::unique_ptr<QPrinter> printer_;
   TCampaignForm* campaign_ = nullptr;  // made at its first showing
+  TMomentSettingsDlg* momentSettingsDlg_ = nullptr;
   bool shown_ = false;
   // The status line still shows its start hint: nothing but a command replaces it.
   bool showingStartHint_ = true;

@@ -1,6 +1,7 @@
 #include "app/ui/ViewerSettings.h"
 
 #include <QSettings>
+#include <cmath>
 
 #include "data/spectrum_record.h"
 
@@ -16,6 +17,31 @@ const QString kLastNSets = QStringLiteral("load/nsets");
 const QString kLastNHts = QStringLiteral("load/nhts");
 const QString kGeometry = QStringLiteral("mainWindow/geometry");
 const QString kMoments = QStringLiteral("display/moments");
+const QString kAverages = QStringLiteral("moments/averages");
+const QString kMinWidth = QStringLiteral("moments/minWidth");
+const QString kPointStep = QStringLiteral("moments/pointStep");
+const QString kPointUnit = QStringLiteral("moments/pointUnit");
+const QString kClutter = QStringLiteral("moments/clutter");
+const QString kInterference = QStringLiteral("moments/interference");
+const QString kMinNoisePoints = QStringLiteral("moments/minNoisePoints");
+const QString kMaxPeaks = QStringLiteral("moments/maxPeaks");
+const QString kContinuity = QStringLiteral("moments/continuity");
+
+// The kept number under `key` when it is one within `range`; else `otherwise`.
+int IntOr(const QSettings& settings, const QString& key, IntRange range, int otherwise) {
+  bool ok = false;
+  const int v = settings.value(key).toInt(&ok);
+  return ok && range.Holds(v) ? v : otherwise;
+}
+
+bool BoolOr(const QSettings& settings, const QString& key, bool otherwise) {
+  const QVariant v = settings.value(key);
+  if (!v.isValid()) return otherwise;
+  const QString text = v.toString();
+  if (text == QLatin1String("true")) return true;
+  if (text == QLatin1String("false")) return false;
+  return otherwise;
+}
 }  // namespace
 
 ViewerSettings::ViewerSettings(std::unique_ptr<QSettings> settings) : settings_(std::move(settings)) {}
@@ -80,6 +106,38 @@ bool ViewerSettings::MomentsShown() const { return settings_->value(kMoments, fa
 
 void ViewerSettings::SetMomentsShown(bool shown) {
   settings_->setValue(kMoments, shown);
+  settings_->sync();
+}
+
+ViewerMomentSettings ViewerSettings::MomentSettings() const {
+  ViewerMomentSettings s;
+  MomentOptions& o = s.options;
+  const QSettings& kept = *settings_;
+  o.averages = IntOr(kept, kAverages, kAveragesRange, o.averages);
+  o.minWidth = IntOr(kept, kMinWidth, kMinWidthRange, o.minWidth);
+  bool ok = false;
+  const double step = kept.value(kPointStep).toDouble(&ok);
+  if (ok && std::isfinite(step) && step >= kLeastPointStep && step <= kMostPointStep) o.pointStep = step;
+  s.pointUnit = kept.value(kPointUnit).toString().toStdString();
+  o.clutter = IntOr(kept, kClutter, kClutterRange, o.clutter);
+  o.interference = BoolOr(kept, kInterference, o.interference);
+  o.minNoisePoints = IntOr(kept, kMinNoisePoints, kMinNoisePointsRange, o.minNoisePoints);
+  o.maxPeaks = IntOr(kept, kMaxPeaks, kMaxPeaksRange, o.maxPeaks);
+  o.continuity = BoolOr(kept, kContinuity, o.continuity);
+  return s;
+}
+
+void ViewerSettings::SetMomentSettings(const ViewerMomentSettings& s) {
+  const MomentOptions& o = s.options;
+  settings_->setValue(kAverages, o.averages);
+  settings_->setValue(kMinWidth, o.minWidth);
+  settings_->setValue(kPointStep, o.pointStep);
+  settings_->setValue(kPointUnit, QString::fromStdString(s.pointUnit));
+  settings_->setValue(kClutter, o.clutter);
+  settings_->setValue(kInterference, o.interference);
+  settings_->setValue(kMinNoisePoints, o.minNoisePoints);
+  settings_->setValue(kMaxPeaks, o.maxPeaks);
+  settings_->setValue(kContinuity, o.continuity);
   settings_->sync();
 }
 

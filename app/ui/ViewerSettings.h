@@ -1,8 +1,8 @@
 #pragma once
 // What the viewer remembers between runs, through Qt's settings: the recent files, the folder
-// the file dialog last used, the last NSET and NHTS, the main window's size and position, and
-// whether the spectral moments are shown. The other display options are not kept: they start
-// as designed every time.
+// the file dialog last used, the last NSET and NHTS, the main window's size and position,
+// whether the spectral moments are shown and how they are computed. The other display options
+// are not kept: they start as designed every time.
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/recent_files.h"
+#include "app/ui/MomentSettings.h"
 
 class QSettings;
 
@@ -38,6 +39,10 @@ class ViewerSettings {
   // The "Moments" box; unticked when nothing was kept.
   bool MomentsShown() const;
   void SetMomentsShown(bool shown);
+  // The settings of the moments; each one that was not kept, or lies outside its range
+  // (app/ui/MomentSettings.h), as by default.
+  ViewerMomentSettings MomentSettings() const;
+  void SetMomentSettings(const ViewerMomentSettings& settings);
 
  private:
   std::unique_ptr<QSettings> settings_;

@@ -27,6 +27,8 @@ void ViewerWindows::ConnectWindows() {
   QObject::connect(&CSForm, &TCSForm::ShowingEnded, &MainForm,
                    [this] { MainForm.SetShowCSBtnEnabled(true); });
   QObject::connect(&MainForm, &TMainForm::SaveAsciiRequested, &SaveAsciiDlg, &QDialog::exec);
+  // Campaign's key works from the cross-section window too.
+  MainForm.AddCampaignKeyTo(&CSForm);
 }
 
 }  // namespace orrimap

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 
+#include "crosssection/cleaned_line.h"
 #include "crosssection/ui/CrossSectionChart.h"
 #include "crosssection/ui/step_pictures.h"
 #include "data/spectrum_dataset.h"
@@ -26,6 +27,7 @@
 #include "gui/chart_pictures.h"
 #include "gui/chart_style.h"
 #include "gui/locale_decimal.h"
+#include "moments/dataset_moments.h"
 #include "moments/moment_text.h"
 
 namespace orrimap {
@@ -60,6 +62,28 @@ QLabel* PanelLabel(QWidget* parent, const char* name, const QString& text) {
 
 const QColor kNoiseColor(0, 128, 0);
 const QColor kRegionColor(255, 165, 0, 100);  // orange, the line seen through it
+const QColor kRegionOutline(230, 110, 0);     // the echo's region outlined, a darker orange
+const QColor kPeakColor(120, 120, 160, 45);   // the other peaks: a light grey-blue
+const QColor kCleanedColor(220, 0, 0);        // the cleaned values: red, dashed, over the blue
+
+// A shade across the plot's whole height, whatever the axis, beneath the spectrum's line.
+QCPItemRect* Shade(QCustomPlot* chart, const QString& name, const QColor& fill, const QPen& outline) {
+  auto* shade = new QCPItemRect(chart);
+  shade->setObjectName(name);
+  shade->setLayer(QStringLiteral("grid"));
+  shade->setPen(outline);
+  shade->setBrush(fill);
+  shade->topLeft->setTypeY(QCPItemPosition::ptAxisRectRatio);
+  shade->bottomRight->setTypeY(QCPItemPosition::ptAxisRectRatio);
+  shade->setVisible(false);
+  return shade;
+}
+
+void PlaceShade(QCPItemRect* shade, const FrequencySpan& span) {
+  shade->topLeft->setCoords(span.lower, 0.0);
+  shade->bottomRight->setCoords(span.upper, 1.0);
+  shade->setVisible(true);
+}
 
 QCPItemStraightLine* LevelLine(QCustomPlot* chart, const char* name, Qt::PenStyle style) {
   auto* line = new QCPItemStraightLine(chart);
@@ -100,6 +124,8 @@ TCSForm::TCSForm(SpectrumDocument& document, QWidget* parent)
   wire(CopyBtn, &TCSForm::CopyBtnClick);
   connect(&doc_, &SpectrumDocument::OptionsChanged, this,
           [this] { RunCommand([this] { OnOptionsChanged(); }); });
+  connect(&doc_, &SpectrumDocument::MomentsChanged, this,
+          [this] { RunCommand([this] { OnMomentsChanged(); }); });
 }
 
 void TCSForm::BuildPanel() {
@@ -169,20 +195,22 @@ void TCSForm::BuildChart() {
   spectrum0->setLineStyle(QCPGraph::lsLine);
   spectrum0->setScatterStyle(QCPScatterStyle::ssNone);
 
+  // Over the measured line: the cleaned values where the cleaning replaced points.
+  cleaned_ = CSChart->addGraph();
+  cleaned_->setName(QStringLiteral("cleaned"));
+  cleaned_->setPen(QPen(kCleanedColor, 1, Qt::DashLine));
+  cleaned_->setLineStyle(QCPGraph::lsLine);
+  cleaned_->setScatterStyle(QCPScatterStyle::ssNone);
+  replaced_ = CSChart->addGraph();
+  replaced_->setName(QStringLiteral("replaced"));
+  replaced_->setLineStyle(QCPGraph::lsNone);
+  replaced_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, kCleanedColor, 4));
+
   noiseLevel_ = LevelLine(CSChart, "noiseLevel", Qt::SolidLine);
   noiseMax_ = LevelLine(CSChart, "noiseMax", Qt::DashLine);
-  for (int i = 0; i < 2; ++i) {
-    auto* region = new QCPItemRect(CSChart);
-    region->setObjectName(QStringLiteral("signalRegion%1").arg(i + 1));
-    region->setLayer(QStringLiteral("grid"));  // beneath the spectrum's line
-    region->setPen(Qt::NoPen);
-    region->setBrush(kRegionColor);
-    // Across the plot's whole height, whatever the axis.
-    region->topLeft->setTypeY(QCPItemPosition::ptAxisRectRatio);
-    region->bottomRight->setTypeY(QCPItemPosition::ptAxisRectRatio);
-    region->setVisible(false);
-    signalRegion_[i] = region;
-  }
+  for (int i = 0; i < 2; ++i)
+    signalRegion_[i] =
+        Shade(CSChart, QStringLiteral("signalRegion%1").arg(i + 1), kRegionColor, QPen(kRegionOutline));
   momentsText_ = new QCPTextElement(CSChart, QString());
   momentsText_->setObjectName(QStringLiteral("momentsText"));
   momentsText_->setVisible(false);
@@ -231,7 +259,7 @@ void TCSForm::PlotRecord(std::uint16_t r) {
       values[p - 1] = PlottedY(CrossSectionValue(ds, r, p, forceMin), logAxis_);
     }
     spectrum0->setData(keys, values, true);
-    CSChart->xAxis->rescale();
+    spectrum0->rescaleKeyAxis();  // the measured points: the cleaned line may reach past the ends
     title_->setText(ScalingTitle(logAxis_));
   } else {
     title_->setText(QString::fromStdString(PlotCheckMessage(check, r, ds.NRec)));
@@ -245,23 +273,35 @@ void TCSForm::PlotRecord(std::uint16_t r) {
   CSChart->replot();
 }
 
+const DataSetMoments& TCSForm::Moments() const { return moments_ ? *moments_ : doc_.AllMoments(); }
+
+void TCSForm::UseMoments(const DataSetMoments* moments) {
+  moments_ = moments;
+  if (isVisible()) PlotRecord(static_cast<std::uint16_t>(doc_.CurrentRecord()));
+}
+
 void TCSForm::ShowMoments(int r, bool plotted) {
-  const RecordMoments* m = plotted && doc_.Options().moments ? doc_.MomentsOf(r) : nullptr;
+  const DataSetMoments& all = Moments();
+  const bool shown = plotted && doc_.Options().moments && r >= 1 && r <= all.RecordCount();
+  const RecordMoments* m = shown ? &all.Record(r) : nullptr;
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   SetLevelLine(noiseLevel_, m ? m->noiseLevel : kNone);
   SetLevelLine(noiseMax_, m ? m->noiseMax : kNone);
+  // The echo's region: the record's own (the one region, with a single peak).
   const std::vector<FrequencySpan> region = m && m->leftPoint && m->rightPoint
                                                 ? RegionSpans(*m->leftPoint, *m->rightPoint)
                                                 : std::vector<FrequencySpan>{};
   for (std::size_t i = 0; i < 2; ++i) {
-    QCPItemRect* shade = signalRegion_[i];
-    shade->setVisible(i < region.size());
-    if (i >= region.size()) continue;
-    shade->topLeft->setCoords(region[i].lower, 0.0);
-    shade->bottomRight->setCoords(region[i].upper, 1.0);
+    signalRegion_[i]->setVisible(false);
+    if (i < region.size()) PlaceShade(signalRegion_[i], region[i]);
   }
+  ShowOtherPeaks(r, m != nullptr);
+  ShowCleaned(r, m != nullptr);
   // The line of text takes a row below the title only while it is shown.
-  if (m) momentsText_->setText(QString::fromStdString(MomentsLine(*m, LocaleDecimalSeparator())));
+  if (m) {
+    const std::string unit = doc_.PointUnit().empty() ? std::string(kPointsUnit) : doc_.PointUnit();
+    momentsText_->setText(QString::fromStdString(MomentsLine(*m, LocaleDecimalSeparator(), unit)));
+  }
   if ((m != nullptr) == momentsShown_) return;
   momentsShown_ = m != nullptr;
   QCPLayoutGrid* layout = CSChart->plotLayout();
@@ -275,6 +315,52 @@ void TCSForm::ShowMoments(int r, bool plotted) {
   momentsText_->setVisible(momentsShown_);
 }
 
+void TCSForm::ShowOtherPeaks(int r, bool shown) {
+  std::vector<FrequencySpan> spans;
+  if (shown) {
+    const DataSetMoments& all = Moments();
+    const std::span<const PeakMoments> peaks = all.PeaksOf(r);
+    for (std::size_t k = 0; k < peaks.size(); ++k) {
+      if (static_cast<int>(k) == all.Record(r).echoPeak) continue;
+      for (const FrequencySpan& s : RegionSpans(peaks[k].leftPoint, peaks[k].rightPoint)) spans.push_back(s);
+    }
+  }
+  while (peakRegions_.size() < spans.size())
+    peakRegions_.push_back(
+        Shade(CSChart, QStringLiteral("peakRegion%1").arg(peakRegions_.size() + 1), kPeakColor, Qt::NoPen));
+  for (std::size_t i = 0; i < peakRegions_.size(); ++i) {
+    peakRegions_[i]->setVisible(false);
+    if (i < spans.size()) PlaceShade(peakRegions_[i], spans[i]);
+  }
+}
+
+void TCSForm::ShowCleaned(int r, bool shown) {
+  cleaned_->data()->clear();
+  replaced_->data()->clear();
+  const CleanedRecord* cleaned = shown ? Moments().CleanedOf(r) : nullptr;
+  if (cleaned == nullptr || cleaned->replaced.none()) return;
+  const SpectrumDataSet& ds = doc_.DataSet();
+  const bool forceMin = doc_.Options().forceMinTo0;
+  const auto y = [&](int point) {
+    return PlottedY(CrossSectionValueOf(ds, cleaned->values[static_cast<std::size_t>(point - 1)], forceMin),
+                    logAxis_);
+  };
+  QVector<double> keys;
+  QVector<double> values;
+  for (const CleanedLinePoint& p : CleanedLinePoints(cleaned->replaced)) {
+    keys.push_back(p.x);
+    values.push_back(p.point == 0 ? std::numeric_limits<double>::quiet_NaN() : y(p.point));
+  }
+  cleaned_->setData(keys, values, true);  // x never decreases along the line
+  keys.clear();
+  values.clear();
+  for (const int p : ReplacedPoints(cleaned->replaced)) {
+    keys.push_back(PointFrequency(p));
+    values.push_back(y(p));
+  }
+  replaced_->setData(keys, values, true);
+}
+
 void TCSForm::SetLevelLine(QCPItemStraightLine* line, double level) {
   const bool shown = !std::isnan(level);
   line->setVisible(shown);
@@ -282,6 +368,11 @@ void TCSForm::SetLevelLine(QCPItemStraightLine* line, double level) {
   const double y = PlottedY(CrossSectionLevel(doc_.DataSet(), level, doc_.Options().forceMinTo0), logAxis_);
   line->point1->setCoords(0.0, y);
   line->point2->setCoords(1.0, y);
+}
+
+void TCSForm::OnMomentsChanged() {
+  // Drawn anew while shown; otherwise the next plot reads them.
+  if (isVisible() && doc_.Options().moments) PlotRecord(static_cast<std::uint16_t>(doc_.CurrentRecord()));
 }
 
 void TCSForm::OnOptionsChanged() {

@@ -1,13 +1,16 @@
 #pragma once
 // The cross-section window: the current record as a line over its 256 points, normalised to
-// the maximum, on a linear or log10 axis; while the main window's "Moments" is ticked, its noise
-// level and noise maximum as horizontal lines, its signal region shaded and a line of text with
-// its moments. It steps to the neighbouring record or to the same
-// height of the neighbouring data set, and copies its chart. It owns no data: it reads the
-// document the windows share and changes only its current record.
+// the maximum, on a linear or log10 axis; while the main window's "Moments" is ticked, the
+// record's moments over it: the noise level and noise maximum as horizontal lines, each peak's
+// region shaded (the echo's stronger and outlined), the points the cleaning replaced as a line of
+// the cleaned values of their own, and a line of text with the moments. It follows the moments
+// as the document tells of new ones. It steps to the neighbouring record or to the same height of
+// the neighbouring data set, and copies its chart. It owns no data: it reads the document the
+// windows share and changes only its current record.
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "crosssection/cross_section.h"
 
@@ -25,6 +28,7 @@ namespace orrimap {
 
 class CrossSectionChart;
 class SpectrumDocument;
+struct DataSetMoments;
 
 class TCSForm : public QWidget {
   Q_OBJECT
@@ -40,6 +44,9 @@ class TCSForm : public QWidget {
 
   // The sound of a refused step, the system's alert by default; tests count it instead.
   void SetBeep(std::function<void()> beep) { beep_ = std::move(beep); }
+  // The moments drawn: the document's (nullptr, the default), or these (which must outlive
+  // their use here), as they would be for the document's data set. Plots the current record.
+  void UseMoments(const DataSetMoments* moments);
 
   // With nothing loaded the window does not open (and says it has ended its showing).
   void setVisible(bool visible) override;
@@ -69,7 +76,13 @@ class TCSForm : public QWidget {
   // The moments of record r over its plot, or none (not plotted, or "Moments" not ticked).
   void ShowMoments(int r, bool plotted);
   void SetLevelLine(QCPItemStraightLine* line, double level);
+  // The cleaned values over the points the cleaning replaced in record r; none without.
+  void ShowCleaned(int r, bool shown);
+  // The regions of record r's peaks but the echo's, lightly shaded; none without.
+  void ShowOtherPeaks(int r, bool shown);
+  const DataSetMoments& Moments() const;
   void OnOptionsChanged();
+  void OnMomentsChanged();
   void ClearFields();
   void BuildPanel();
   void BuildChart();
@@ -97,13 +110,19 @@ class TCSForm : public QWidget {
   CrossSectionChart* CSChart = nullptr;
   QCPTextElement* title_ = nullptr;
   QCPGraph* spectrum0 = nullptr;
-  // The moments: noise level and noise maximum, the signal region (two pieces when it wraps
-  // across the ends), the line of text below the title (in the chart's layout only while shown).
+  // The moments: noise level and noise maximum, the echo's region (two pieces when it wraps
+  // across the ends), the other peaks' regions (as many as needed, kept for the next record),
+  // the cleaned values over the replaced points (the line and the points themselves), the line
+  // of text below the title (in the chart's layout only while shown).
   QCPItemStraightLine* noiseLevel_ = nullptr;
   QCPItemStraightLine* noiseMax_ = nullptr;
   QCPItemRect* signalRegion_[2] = {nullptr, nullptr};
+  std::vector<QCPItemRect*> peakRegions_;
+  QCPGraph* cleaned_ = nullptr;
+  QCPGraph* replaced_ = nullptr;
   QCPTextElement* momentsText_ = nullptr;
   bool momentsShown_ = false;
+  const DataSetMoments* moments_ = nullptr;
 };
 
 }  // namespace orrimap

@@ -98,5 +98,33 @@ TEST_F(SpectrumDocumentTest, EveryChangeIsToldOnceAndOnlyAChangeIsTold) {
   EXPECT_FALSE(doc.IsLoaded());
 }
 
+TEST_F(SpectrumDocumentTest, NewMomentsAreToldAndComputedWithTheOptionsAsTheyStandThen) {
+  QSignalSpy told(&doc, &SpectrumDocument::MomentsChanged);
+  ASSERT_TRUE(LoadInto(Records(9), 3, 3));
+  EXPECT_EQ(told.count(), 2);  // allocated, loaded
+  ASSERT_EQ(doc.AllMoments().RecordCount(), 9);
+  EXPECT_EQ(doc.AllMoments().options, MomentOptions{});
+  ASSERT_NE(doc.AllMoments().CleanedOf(9), nullptr);  // the cross-section draws them
+
+  MomentOptions averaged;
+  averaged.averages = 16;
+  averaged.continuity = false;
+  doc.SetMomentOptions(averaged);
+  doc.SetMomentOptions(averaged);
+  EXPECT_EQ(told.count(), 3);
+  EXPECT_EQ(doc.AllMoments().options, averaged);
+  doc.SetPointUnit("m s-1");
+  doc.SetPointUnit("m s-1");
+  EXPECT_EQ(told.count(), 4);
+  EXPECT_EQ(doc.PointUnit(), "m s-1");
+  // What the display shows changes nothing of the moments.
+  doc.SetMomentsShown(!doc.Options().moments);
+  doc.SetCurrentRecord(4);
+  EXPECT_EQ(told.count(), 4);
+  doc.Release();
+  EXPECT_EQ(told.count(), 5);
+  EXPECT_TRUE(doc.AllMoments().Empty());
+}
+
 }  // namespace
 }  // namespace orrimap

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/ui/FollowNewest.h"
+#include "app/ui/MomentSettings.h"
 #include "campaign/ui/TCampaignForm.h"
 #include "main_form_fixture.h"
 #include "moments/moment_quantities.h"
@@ -141,6 +142,45 @@ TEST_F(CampaignWindowTest, FollowNewestAddsANewFilesColumnAndItsRewriteReplacesI
     C().FNameEdit->setText(QString::fromStdString(files_[0]));
     C().NSetsEdit->setValue(2);
     C().NHtsEdit->setValue(3);
+  }
+}
+
+// The Campaign window computes the moments with the viewer's settings: the narrowest region and
+// the point step reach its columns, the unit its scales.
+TEST_F(CampaignWindowTest, TheSectionsAreOfTheMomentsAsTheViewerComputesThem) {
+  struct Case {
+    const char* name;
+    int minWidth;
+    double pointStep;
+    const char* unit;
+    bool signal;          // the line of three points has moments
+    float shift;          // of record 1 (the line at x = 12), when it has
+    const char* caption;  // of the shift's scale
+  };
+  const Case cases[] = {
+      {"the defaults", 3, 1.0, "", true, 12.0f, "points"},
+      {"in m s-1", 3, 0.5, "m s-1", true, 6.0f, "m s-1"},
+      {"regions of four points at the least", 4, 1.0, "", false, 0.0f, "points"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewerMomentSettings settings;
+    settings.options.minWidth = c.minWidth;
+    settings.options.pointStep = c.pointStep;
+    settings.pointUnit = c.unit;
+    form_->ApplyMomentSettings(settings);
+    TCampaignForm* campaign = OpenCampaign();
+    ASSERT_NE(campaign, nullptr);
+    const CampaignSection& s = *campaign->Chart()->Section();
+    for (const SharedColumn& column : s.columns) {
+      SCOPED_TRACE(column->file);
+      EXPECT_EQ(std::isnan(column->Value(0, 0)), !c.signal);  // the SNR
+      if (c.signal) {
+        EXPECT_FLOAT_EQ(column->Value(1, 0), c.shift);
+      }
+    }
+    EXPECT_TRUE(campaign->Chart()->PanelScale(1)->axis()->label().contains(QLatin1String(c.caption)))
+        << campaign->Chart()->PanelScale(1)->axis()->label().toStdString();
   }
 }
 

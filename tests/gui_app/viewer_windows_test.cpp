@@ -1,16 +1,22 @@
 // The four windows as start-up makes them: Show Cross Section, a left double-click on the map
-// and Save as ASCII reach the other windows through the main window.
+// and Save as ASCII reach the other windows through the main window; Ctrl+T opens the Campaign
+// window from each window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <optional>
 
 #include "app/ui/SpinEdit.h"
 #include "app/ui/ViewerWindows.h"
 #include "base/user_messages.h"
+#include "campaign/ui/TCampaignForm.h"
+#include "gui_support/campaign_window.h"
 #include "gui_support/gui_fixture.h"
 
 namespace orrimap::gui_test {
@@ -97,6 +103,41 @@ TEST_F(ViewerWindowsTest, SaveAsAsciiShowsTheDialogWithTheDefaultName) {
   EXPECT_TRUE(wasModal);
   EXPECT_EQ(shownName, QString::fromStdString(dir_.File("run1.ASC")));
   EXPECT_FALSE(w_.SaveAsciiDlg.isVisible());
+}
+
+TEST_F(ViewerWindowsTest, CtrlTPressesCampaignFromEveryWindow) {
+  Load(1, 3);
+  QTest::mouseClick(ShowCSBtn(), Qt::LeftButton);
+  ASSERT_TRUE(w_.CSForm.isVisible());
+  QSignalSpy pressed(w_.MainForm.Controls().CampaignBtn, &QAbstractButton::clicked);
+  // From the cross-section window first: it opens the Campaign window, the next window to try.
+  const auto campaign = [this] { return w_.MainForm.findChild<TCampaignForm*>(); };
+  struct Case {
+    const char* name;
+    std::function<QWidget*()> window;
+  };
+  const Case cases[] = {
+      {"the cross-section window", [this] { return static_cast<QWidget*>(&w_.CSForm); }},
+      {"the Campaign window", [&] { return static_cast<QWidget*>(campaign()); }},
+      {"the main window", [this] { return static_cast<QWidget*>(&w_.MainForm); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget* window = c.window();
+    ASSERT_NE(window, nullptr);
+    window->raise();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+    pressed.clear();
+    std::optional<QSignalSpy> shown;
+    if (campaign()) shown.emplace(campaign(), &TCampaignForm::SectionShown);
+    QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(pressed.count(), 1);
+    ASSERT_NE(campaign(), nullptr);
+    EXPECT_TRUE(campaign()->isVisible());
+    if (!shown) shown.emplace(campaign(), &TCampaignForm::SectionShown);
+    ASSERT_TRUE(WaitForCompleteSection(*shown));
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The marks of the spectral moments in the map's picture: on the row of a record with a signal,
-// a black bar from one width below its Doppler shift to one width above (on from the other end
-// when it runs over one), at the row's own line, in the full view and zoomed; nothing on a row
-// without signal; the batch's frame draws them pixel for pixel as the chart does.
+// a tick at its Doppler shift and at one width either side on the row's own line, and a bar from
+// one width below the shift to one width above (on from the other end when it runs over one)
+// below that line, in the full view and zoomed; nothing on a row without signal; the batch's
+// frame draws them pixel for pixel as the chart does.
 #include <gtest/gtest.h>
 
 #include <QPixmap>
@@ -57,11 +58,11 @@ class MomentMarksPicture : public ::testing::Test {
   SpectrumDataSet ds_;
 };
 
-// The runs of black pixels along line y within the columns left..right.
-std::vector<std::pair<int, int>> BlackRuns(const QImage& image, int y, int left, int right) {
+// The runs of the marks' pixels along line y within the columns left..right.
+std::vector<std::pair<int, int>> MarkRuns(const QImage& image, int y, int left, int right) {
   std::vector<std::pair<int, int>> runs;
   for (int x = left; x <= right; ++x) {
-    if (image.pixelColor(x, y) != QColor(Qt::black)) continue;
+    if (image.pixel(x, y) != kMarkColor) continue;
     if (!runs.empty() && runs.back().second == x - 1)
       runs.back().second = x;
     else
@@ -70,7 +71,7 @@ std::vector<std::pair<int, int>> BlackRuns(const QImage& image, int y, int left,
   return runs;
 }
 
-TEST_F(MomentMarksPicture, TheBarSpansOneWidthEitherSideOfTheShiftOnTheRowsOwnLine) {
+TEST_F(MomentMarksPicture, TicksAtTheShiftAndItsEndsOnTheRowsLineAndTheBarBelowIt) {
   struct Case {
     const char* name;
     QSize size;
@@ -98,11 +99,18 @@ TEST_F(MomentMarksPicture, TheBarSpansOneWidthEitherSideOfTheShiftOnTheRowsOwnLi
       return std::clamp(static_cast<int>(std::floor(chart.xAxis->coordToPixel(x))), area.left(),
                         area.right());
     };
+    const std::vector<int> lines = map.MarkGeometryOf(area, 1.0).rowLines;
     for (const Line& l : kLines) {
       SCOPED_TRACE("record " + std::to_string(l.record));
       const int y = static_cast<int>(std::floor(chart.yAxis->coordToPixel(map.PointY(l.record, 0))));
       if (y < area.top() || y > area.bottom()) continue;  // zoomed away
-      // The bar's pieces as the closed form has them, within the plot.
+      const auto r = static_cast<std::size_t>(l.record - 1);
+      const MarkHeights h = MarkHeightsOnRow(std::min(lines[r] - lines[r + 1], lines[r - 1] - lines[r]), 1);
+      ASSERT_TRUE(h.bar);
+      const auto inView = [&](double x) {
+        return x >= chart.xAxis->range().lower && x <= chart.xAxis->range().upper;
+      };
+      // The bar's pieces as the closed form has them, within the plot, below the row's line.
       std::vector<std::pair<int, int>> want;
       const BarPieces bar = BarPiecesOf({l.shift, l.width});
       for (int i = 0; i < bar.count; ++i) {
@@ -111,21 +119,24 @@ TEST_F(MomentMarksPicture, TheBarSpansOneWidthEitherSideOfTheShiftOnTheRowsOwnLi
         want.push_back({column(piece.lower), column(piece.upper)});
       }
       std::sort(want.begin(), want.end());
-      const std::vector<std::pair<int, int>> seen = BlackRuns(image, y, area.left(), area.right());
-      ASSERT_EQ(seen.size(), want.size()) << "line " << y;
+      const std::vector<std::pair<int, int>> seen =
+          MarkRuns(image, y + h.barOffset, area.left(), area.right());
+      ASSERT_EQ(seen.size(), want.size()) << "line " << y + h.barOffset;
       for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_NEAR(seen[i].first, want[i].first, 1) << "piece " << i;
         EXPECT_NEAR(seen[i].second, want[i].second, 1) << "piece " << i;
       }
-      // The stroke at the shift, above and below the bar.
-      if (l.shift >= chart.xAxis->range().lower && l.shift <= chart.xAxis->range().upper) {
-        for (const int off : {-2, 2}) {
-          const std::vector<std::pair<int, int>> stroke =
-              BlackRuns(image, y + off, area.left(), area.right());
-          ASSERT_EQ(stroke.size(), 1u) << "line " << y + off;
-          EXPECT_NEAR(stroke[0].first, column(l.shift), 1);
-          EXPECT_EQ(stroke[0].first, stroke[0].second);
-        }
+      // The ticks on the row's line, each one pixel wide: at the shift and one width either side.
+      std::vector<int> ticks;
+      for (const double x :
+           {InFrequencyPeriod(l.shift - l.width), l.shift, InFrequencyPeriod(l.shift + l.width)})
+        if (inView(x)) ticks.push_back(column(x));
+      std::sort(ticks.begin(), ticks.end());
+      const std::vector<std::pair<int, int>> onLine = MarkRuns(image, y, area.left(), area.right());
+      ASSERT_EQ(onLine.size(), ticks.size()) << "line " << y;
+      for (std::size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_NEAR(onLine[i].first, ticks[i], 1) << "tick " << i;
+        EXPECT_EQ(onLine[i].first, onLine[i].second) << "tick " << i;
       }
     }
   }
@@ -141,10 +152,14 @@ TEST_F(MomentMarksPicture, NothingButTheMarksOfTheRecordsWithASignalIsAdded) {
   std::vector<int> lines;
   for (const Line& l : kLines)
     lines.push_back(static_cast<int>(std::floor(with.Chart().yAxis->coordToPixel(map.PointY(l.record, 0)))));
+  // Within the marked rows' own bands: less than half the distance to the next row's line.
+  const double spacing = std::fabs(with.Chart().yAxis->coordToPixel(map.PointY(2, 0)) -
+                                   with.Chart().yAxis->coordToPixel(map.PointY(1, 0)));
+  const int rowHalf = static_cast<int>(std::ceil(spacing / 2)) - 1;
   int changed = 0;
   for (int y = 0; y < size.height(); ++y) {
     const bool nearAMark =
-        std::any_of(lines.begin(), lines.end(), [y](int line) { return std::abs(y - line) <= 4; });
+        std::any_of(lines.begin(), lines.end(), [&](int line) { return std::abs(y - line) <= rowHalf; });
     for (int x = 0; x < size.width(); ++x) {
       if (marked.pixel(x, y) == plain.pixel(x, y)) continue;
       ++changed;

@@ -41,5 +41,44 @@ TEST(MomentText, TheLinesOfTheSampleSpectrumAndOfARecordWithoutSignal) {
   EXPECT_EQ(MomentsHoverLine(flat), "SNR n/a, shift n/a, width n/a");
 }
 
+// What the cleaning did reads in words before the flags, which then leave it out; the line of a
+// record it did nothing to keeps its words.
+TEST(MomentText, TheLineSaysWhatTheCleaningRemovedAndHowManyPeaksThereAre) {
+  const SpectrumRecord sample = test_support::RecordOf(test_support::SampleSpectrumValue);
+  const RecordMoments base = ComputeRecordMoments(sample, MomentOptions{});
+  const std::string numbers = "noise 9.713, SNR -0.5269 dB, shift -108 pt, width 1.248 pt";
+  struct Case {
+    const char* name;
+    int peakCount;
+    MomentFlags flags;
+    const char* rest;
+  };
+  const Case cases[] = {
+      {"one peak, nothing removed", 1, 0, ", flags: none"},
+      {"three peaks", 3, kOtherPeaks, ", 3 peaks, flags: none"},
+      {"clutter removed", 1, kClutterRemoved, ", clutter removed, flags: none"},
+      {"everything at once", 2,
+       kOtherPeaks | kClutterRemoved | kInterferenceRemoved | kWrapsAround | kWeakerPeakChosen,
+       ", 2 peaks, clutter removed, interference removed, flags: wraps around, weaker peak chosen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordMoments m = base;
+    m.peakCount = c.peakCount;
+    m.flags = c.flags;
+    EXPECT_EQ(MomentsLine(m), numbers + c.rest);
+  }
+}
+
+TEST(MomentText, ShiftAndWidthReadInTheUnitOfThePointStep) {
+  RecordMoments m;
+  m.noiseLevel = 2.0;
+  m.snrDb = 12.25;
+  m.dopplerShift = -3.5;
+  m.spectralWidth = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(MomentsLine(m, ',', "m s-1"), "noise 2, SNR 12,25 dB, shift -3,5 m s-1, width n/a, flags: none");
+  EXPECT_EQ(MomentsHoverLine(m, '.', "m s-1"), "SNR 12.25 dB, shift -3.5 m s-1, width n/a");
+}
+
 }  // namespace
 }  // namespace orrimap
