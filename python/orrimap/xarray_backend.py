@@ -157,6 +157,8 @@ class OrrimapBackendEntrypoint(BackendEntrypoint):
             variables, description["attributes"], mask_and_scale=mask_and_scale, decode_times=decode_times,
             drop_variables=drop_variables)
         data_set = Dataset(variables, attrs=attributes)
-        data_set = data_set.set_coords(coordinates.intersection(variables))
+        auxiliary = coordinates.intersection(variables)
+        if auxiliary:  # set_coords copies the data set even for none
+            data_set = data_set.set_coords(auxiliary)
         data_set.encoding["source"] = path
         return data_set
