@@ -1,16 +1,23 @@
 #include "python/data_set_description.h"
 
 #include <pybind11/numpy.h>
+#include <pybind11/stl.h>
 
-#include <memory>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "python/file_time_argument.h"
 #include "python/loaded_spectra.h"
 #include "python/path_argument.h"
+#include "python/record_dimensions.h"
 #include "python/spectral_moments_binding.h"
+#include "schema/campaign_schema.h"
 #include "schema/dataset_schema.h"
 #include "schema/moment_variables.h"
 #include "schema/provenance.h"
@@ -28,31 +35,36 @@ constexpr const char* kProgram = "orrimap " ORRIMAP_VERSION " (Python)";
 // What the backend passes for one file: where it is and how it is read.
 struct Request {
   std::string path;
-  int nsets;
-  int nhts;
+  RecordDimensions dims;
   schema::SchemaSettings settings;
 };
 
-Request MakeRequest(const py::object& path, int nsets, int nhts, int averages, int minWidth, double pointStep,
-                    const std::string& pointUnit) {
+Request MakeRequest(const py::object& path, const py::object& nsets, const py::object& nhts, int averages,
+                    int minWidth, double pointStep, const std::string& pointUnit) {
   schema::SchemaSettings settings{CheckedMomentOptions(averages, minWidth, pointStep),
                                   pointUnit.empty() ? std::string("1") : pointUnit};
-  return Request{PathArgument(path), nsets, nhts, std::move(settings)};
+  std::string name = PathArgument(path);
+  return Request{std::move(name), RequiredDimensions(nsets, nhts), std::move(settings)};
 }
 
-// A loaded file, its description and the content its values are made from.
+// A loaded file and its description.
 struct Described {
   LoadedSpectra loaded;
   schema::DataSetSchema description;
-  std::unique_ptr<schema::DataSetContent> content;
 };
 
 Described Describe(const Request& request) {
-  Described d{LoadSpectra(request.path, request.nsets, request.nhts), {}, nullptr};
+  Described d{LoadSpectra(request.path, request.dims.nsets, request.dims.nhts), {}};
   d.description =
       schema::DescribeDataSet(*d.loaded.dataSet, Provenance{kProgram, UtcTimestamp()}, request.settings);
-  d.content = std::make_unique<schema::DataSetContent>(*d.loaded.dataSet, request.settings.moments);
   return d;
+}
+
+// The names of the variables that read the moments of the records.
+std::set<std::string> MomentNames(const schema::SchemaSettings& settings) {
+  std::set<std::string> names;
+  for (const schema::Variable& v : schema::MomentVariables(settings)) names.insert(v.name);
+  return names;
 }
 
 // The numbers as a numpy array of `shape` that owns them (no copy); texts as an array of str.
@@ -116,30 +128,64 @@ std::vector<py::ssize_t> ShapeOf(const schema::Variable& variable, const schema:
   return shape;
 }
 
-py::dict DescriptionForPython(const Request& request) {
-  Described d = [&request] {
+py::dict VariableEntry(const std::string& name, const char* dtype, const std::vector<std::string>& dimensions,
+                       py::dict attributes, py::object values, bool moment) {
+  py::dict variable;
+  variable["moment"] = moment;
+  variable["name"] = name;
+  variable["dtype"] = dtype;
+  py::list dims;
+  for (const std::string& dim : dimensions) dims.append(py::str(dim));
+  variable["dimensions"] = py::tuple(dims);
+  variable["attributes"] = std::move(attributes);
+  variable["values"] = std::move(values);
+  return variable;
+}
+
+// The file's time as the coordinate of a dimension of one step. Its attributes are those of a
+// campaign's time but its units and calendar: the values are datetime64[ns], whose type holds
+// both.
+py::dict TimeEntry(std::int64_t nanoseconds, const Request& request) {
+  schema::CampaignDescription one;
+  one.nsets = request.dims.nsets;
+  one.nhts = request.dims.nhts;
+  one.files = 1;
+  const schema::DataSetSchema campaign =
+      schema::DescribeCampaign(one, Provenance{kProgram, ""}, request.settings);
+  py::dict attributes;
+  for (const schema::Attribute& a : campaign.FindVariable(schema::kTime)->attributes)
+    if (a.name != "units" && a.name != "calendar") attributes[py::str(a.name)] = AttributeValue(a);
+  py::array_t<std::int64_t> values(1);
+  *values.mutable_data() = nanoseconds;
+  return VariableEntry(schema::kTime, "datetime64[ns]", {schema::kTime}, std::move(attributes),
+                       values.attr("view")("datetime64[ns]"), false);
+}
+
+py::dict DescriptionForPython(const Request& request, const TimeRule& timeRule) {
+  // A name without a time is refused before the file is read; a file that is not there is
+  // refused by the load, rather than by the reading of its modification time.
+  std::optional<std::int64_t> time;
+  if (timeRule.source == TimeSource::kName) time = FileTimeNanoseconds(request.path, timeRule);
+  const Described d = [&request] {
     const py::gil_scoped_release unlocked;
     return Describe(request);
   }();
+  if (!time) time = FileTimeNanoseconds(request.path, timeRule);
+
+  // The coordinates read the data set only: no moments.
+  const schema::DataSetContent content = schema::DataSetContent::WithMoments(*d.loaded.dataSet, {});
   py::dict dimensions;
+  dimensions[py::str(schema::kTime)] = 1;
   for (const schema::Dimension& dim : d.description.dimensions) dimensions[py::str(dim.name)] = dim.length;
-  py::set momentNames;
-  for (const schema::Variable& v : schema::MomentVariables(request.settings))
-    momentNames.add(py::str(v.name));
+  const std::set<std::string> momentNames = MomentNames(request.settings);
   py::list variables;
+  variables.append(TimeEntry(*time, request));
   for (const schema::Variable& v : d.description.variables) {
-    py::dict variable;
-    variable["moment"] = momentNames.contains(py::str(v.name));
-    variable["name"] = v.name;
-    variable["dtype"] = TypeName(v.type);
-    py::list dims;
-    for (const std::string& dim : v.dimensions) dims.append(py::str(dim));
-    variable["dimensions"] = py::tuple(dims);
-    variable["attributes"] = Attributes(v.attributes);
-    variable["values"] = v.IsCoordinate()
-                             ? py::object(NumbersArray(v.values(*d.content), ShapeOf(v, d.description)))
-                             : py::object(py::none());
-    variables.append(variable);
+    const py::object values = v.IsCoordinate()
+                                  ? py::object(NumbersArray(v.values(content), ShapeOf(v, d.description)))
+                                  : py::object(py::none());
+    variables.append(VariableEntry(v.name, TypeName(v.type), v.dimensions, Attributes(v.attributes), values,
+                                   momentNames.count(v.name) > 0));
   }
   py::dict result;
   result["dimensions"] = dimensions;
@@ -148,18 +194,28 @@ py::dict DescriptionForPython(const Request& request) {
   return result;
 }
 
-py::array VariableValues(const Request& request, const std::string& name) {
-  std::vector<py::ssize_t> shape;
-  Numbers values;
+py::dict VariableValues(const Request& request, const std::vector<std::string>& names) {
+  std::vector<std::pair<std::vector<py::ssize_t>, Numbers>> values;
   {
     const py::gil_scoped_release unlocked;
     const Described d = Describe(request);
-    const schema::Variable* variable = d.description.FindVariable(name);
-    if (!variable) throw std::out_of_range("the data set has no variable \"" + name + "\"");
-    shape = ShapeOf(*variable, d.description);
-    values = variable->values(*d.content);
+    const std::set<std::string> momentNames = MomentNames(request.settings);
+    const bool moments = std::any_of(names.begin(), names.end(), [&momentNames](const std::string& n) {
+      return momentNames.count(n) > 0;
+    });
+    const schema::DataSetContent content = schema::DataSetContent::WithMoments(
+        *d.loaded.dataSet, moments ? ComputeDataSetMoments(*d.loaded.dataSet, request.settings.moments)
+                                   : DataSetMoments{});
+    for (const std::string& name : names) {
+      const schema::Variable* variable = d.description.FindVariable(name);
+      if (!variable) throw std::out_of_range("the data set has no variable \"" + name + "\"");
+      values.emplace_back(ShapeOf(*variable, d.description), variable->values(content));
+    }
   }
-  return NumbersArray(std::move(values), shape);
+  py::dict result;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    result[py::str(names[i])] = NumbersArray(std::move(values[i].second), values[i].first);
+  return result;
 }
 
 }  // namespace
@@ -167,20 +223,34 @@ py::array VariableValues(const Request& request, const std::string& name) {
 void BindDataSetDescription(py::module_& m) {
   m.def(
       "describe",
-      [](const py::object& path, int nsets, int nhts, int averages, int minWidth, double pointStep,
-         const std::string& pointUnit) {
-        return DescriptionForPython(MakeRequest(path, nsets, nhts, averages, minWidth, pointStep, pointUnit));
+      [](const py::object& path, const py::object& nsets, const py::object& nhts, int averages, int minWidth,
+         double pointStep, const std::string& pointUnit, const std::string& time) {
+        const TimeRule rule = FileTimeRule(time);
+        return DescriptionForPython(MakeRequest(path, nsets, nhts, averages, minWidth, pointStep, pointUnit),
+                                    rule);
       },
       py::arg("path"), py::arg("nsets"), py::arg("nhts"), py::arg("averages") = 1, py::arg("min_width") = 3,
-      py::arg("point_step") = 1.0, py::arg("point_unit") = "");
+      py::arg("point_step") = 1.0, py::arg("point_unit") = "", py::arg("time") = "mtime");
   m.def(
       "variable_values",
-      [](const py::object& path, int nsets, int nhts, int averages, int minWidth, double pointStep,
-         const std::string& pointUnit, const std::string& name) {
-        return VariableValues(MakeRequest(path, nsets, nhts, averages, minWidth, pointStep, pointUnit), name);
+      [](const py::object& path, const py::object& nsets, const py::object& nhts, int averages, int minWidth,
+         double pointStep, const std::string& pointUnit, const std::vector<std::string>& names) {
+        return VariableValues(MakeRequest(path, nsets, nhts, averages, minWidth, pointStep, pointUnit),
+                              names);
       },
       py::arg("path"), py::arg("nsets"), py::arg("nhts"), py::arg("averages"), py::arg("min_width"),
-      py::arg("point_step"), py::arg("point_unit"), py::arg("name"));
+      py::arg("point_step"), py::arg("point_unit"), py::arg("names"));
+  m.def(
+      "moment_values",
+      [](const py::object& path, const py::object& nsets, const py::object& nhts, int averages, int minWidth,
+         double pointStep, const std::string& pointUnit) {
+        const Request request = MakeRequest(path, nsets, nhts, averages, minWidth, pointStep, pointUnit);
+        std::vector<std::string> names;
+        for (const schema::Variable& v : schema::MomentVariables(request.settings)) names.push_back(v.name);
+        return VariableValues(request, names);
+      },
+      py::arg("path"), py::arg("nsets"), py::arg("nhts"), py::arg("averages"), py::arg("min_width"),
+      py::arg("point_step"), py::arg("point_unit"));
 }
 
 }  // namespace orrimap::python

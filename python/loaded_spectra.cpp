@@ -9,6 +9,7 @@
 #include "data/spectrum_reader.h"
 #include "data/spectrum_record.h"
 #include "python/path_argument.h"
+#include "python/record_dimensions.h"
 
 namespace py = pybind11;
 
@@ -111,15 +112,16 @@ void BindLoad(py::module_& m) {
 
   m.def(
       "load",
-      [](const py::object& path, int nsets, int nhts) {
+      [](const py::object& path, const py::object& nsets, const py::object& nhts) {
         const std::string name = PathArgument(path);
+        const RecordDimensions dims = RequiredDimensions(nsets, nhts);
         const py::gil_scoped_release unlocked;
-        return LoadSpectra(name, nsets, nhts);
+        return LoadSpectra(name, dims.nsets, dims.nhts);
       },
-      py::arg("path"), py::arg("nsets") = 15, py::arg("nhts") = 15,
+      py::arg("path"), py::arg("nsets") = py::none(), py::arg("nhts") = py::none(),
       "Loads the first nsets x nhts records of the spectrum file at path (str, bytes or os.PathLike) "
-      "as the viewer does. A file the viewer refuses raises LoadError with its message; a failure "
-      "of the system raises OSError.");
+      "as the viewer does. nsets and nhts are needed: the file does not record them. A file the "
+      "viewer refuses raises LoadError with its message; a failure of the system raises OSError.");
 }
 
 }  // namespace orrimap::python

@@ -80,8 +80,14 @@ py::dict MomentsOfLoaded(const LoadedSpectra& loaded, const MomentOptions& optio
                       options);
 }
 
-// Values of any shape whose last dimension is the 256 points of a record.
+// Values of any shape whose last dimension is the 256 points of a record. A file's name is none:
+// its records cannot be told without nsets and nhts, which load takes.
 py::dict MomentsOfValues(const py::object& object, const MomentOptions& options) {
+  if (py::isinstance<py::str>(object) || py::isinstance<py::bytes>(object) ||
+      py::hasattr(object, "__fspath__"))
+    throw py::type_error(
+        "moments takes what orrimap.load returns or an array of values, not a file's name: "
+        "orrimap.moments(orrimap.load(path, nsets=..., nhts=...))");
   const FloatValues values = FloatValues::ensure(object);
   if (!values) throw py::type_error("moments takes what orrimap.load returns or an array of values");
   if (values.ndim() < 1 || values.shape(values.ndim() - 1) != kPointsPerRecord)

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include "base/file_names.h"
 #include "data/spectrum_dataset.h"
@@ -58,6 +59,17 @@ ValueType TypeOf(const Numbers& numbers) { return static_cast<ValueType>(numbers
 DataSetContent::DataSetContent(const SpectrumDataSet& ds, const MomentOptions& options, double time)
     : dataSet(ds), moments(ComputeDataSetMoments(ds, options)), time(time) {
   if (!ds.IsLoaded()) throw std::invalid_argument("no data set is loaded");
+}
+
+DataSetContent::DataSetContent(Given, const SpectrumDataSet& ds, DataSetMoments computed, double time)
+    : dataSet(ds), moments(std::move(computed)), time(time) {
+  if (!ds.IsLoaded()) throw std::invalid_argument("no data set is loaded");
+  if (!moments.Empty() && moments.records.size() != std::size_t(ds.NRec))
+    throw std::invalid_argument("the moments are not one per record");
+}
+
+DataSetContent DataSetContent::WithMoments(const SpectrumDataSet& ds, DataSetMoments moments, double time) {
+  return DataSetContent(Given{}, ds, std::move(moments), time);
 }
 
 const Attribute* Variable::FindAttribute(std::string_view wanted) const {

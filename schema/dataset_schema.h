@@ -73,9 +73,18 @@ struct Dimension {
 struct DataSetContent {
   // Throws std::invalid_argument when `ds` holds no loaded data; `ds` must outlive this.
   DataSetContent(const SpectrumDataSet& ds, const MomentOptions& options, double time = 0);
+  // The moments computed elsewhere (ComputeDataSetMoments), one per record, or none at all for
+  // a reader that asks only for the variables that do not read them (the coordinates and the
+  // spectrum). Throws std::invalid_argument as above, and when there are moments but not one
+  // per record.
+  static DataSetContent WithMoments(const SpectrumDataSet& ds, DataSetMoments moments, double time = 0);
   const SpectrumDataSet& dataSet;
   DataSetMoments moments;
   double time = 0;  // the file's time on a campaign's time axis
+
+ private:
+  struct Given {};
+  DataSetContent(Given, const SpectrumDataSet& ds, DataSetMoments moments, double time);
 };
 
 struct Variable {

@@ -4,9 +4,12 @@
 #            by Dask's scheduler in this process on one thread;
 #   numpy    each file read with numpy, the moments of its records computed vectorised over the
 #            records (sorted prefix sums for the noise, the region by masks), and the mean;
-# then the orrimap way on a LocalCluster of one worker process and of two. Prints the times
-# (best of RUNS), the ratio against its target and the speed-up; fails when the two profiles
-# differ.
+# beside them, xarray's own part of the first: the same open_mfdataset and mean over an engine
+# that hands out one file's data set already in memory, reading nothing. Then one file: its snr
+# read against all 12 moment variables read (the moments computed once for all of them), each
+# from a data set opened anew with nothing kept from before. Then the orrimap way on a
+# LocalCluster of one worker process and of two. Prints the times (best of RUNS), the ratio
+# against its target and the speed-up; fails when the profiles differ.
 #   compare_python.py FOLDER_OF_FILES [RUNS]
 import glob
 import os
@@ -18,6 +21,8 @@ import numpy as np
 import xarray as xr
 
 import orrimap  # noqa: F401  (the module of the build, on PYTHONPATH)
+import orrimap.xarray_backend as backend
+from xarray.backends import BackendEntrypoint
 
 # The moments' numpy peer, the same vectorised form that scripts/compare_moments.py times.
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -26,6 +31,7 @@ from compare_moments import moments as numpy_moments  # noqa: E402
 NSETS, NHTS, POINTS = 50, 18, 256
 SNR_DB = 9  # the column of snr among the 15 moments
 HEADER = 128
+TARGET = 0.1
 
 
 def numpy_profile(files):
@@ -36,10 +42,29 @@ def numpy_profile(files):
     return np.nanmean(snr, axis=(0, 1))
 
 
-def orrimap_profile(files):
-    campaign = xr.open_mfdataset(files, engine="orrimap", combine="nested", concat_dim="time", parallel=True,
+def orrimap_profile(files, engine="orrimap"):
+    campaign = xr.open_mfdataset(files, engine=engine, combine="nested", concat_dim="time", parallel=True,
                                  nsets=NSETS, nhts=NHTS)
     return campaign.snr.mean(("time", "set")).compute().values
+
+
+class InMemory(BackendEntrypoint):
+    """Every file's data set is that of the first, loaded before: what is left is xarray's."""
+
+    loaded = None
+
+    def open_dataset(self, filename_or_obj, *, drop_variables=None, nsets=None, nhts=None):
+        return InMemory.loaded.copy()
+
+
+def read_each_file(names, variables):
+    """Opens each file of `names` and reads `variables` (all moment variables when None), nothing
+    kept from before."""
+    backend.cache.clear()
+    for name in names:
+        ds = xr.open_dataset(name, engine="orrimap", nsets=NSETS, nhts=NHTS)
+        for v in [v for v in ds.data_vars if v != "spectrum"] if variables is None else variables:
+            ds[v].values
 
 
 def best(runs, job):
@@ -62,14 +87,27 @@ def main():
     # The opening and the computing alike on this thread.
     with dask.config.set(scheduler="synchronous"):
         t_ours, p_ours = best(runs, lambda: orrimap_profile(files))
+        InMemory.loaded = xr.open_dataset(files[0], engine="orrimap", nsets=NSETS, nhts=NHTS).load()
+        t_xarray, _ = best(runs, lambda: orrimap_profile(files, InMemory))
     if not np.allclose(p_ours, p_numpy, rtol=1e-9, atol=0):
         print("error: the two mean SNR profiles differ:", p_ours, p_numpy, file=sys.stderr)
         sys.exit(1)
     ratio = t_ours / t_numpy
     print(f"{'in one process':<36}{'s':>8}")
     print(f"{'numpy, vectorised moments':<36}{t_numpy:>8.2f}")
-    print(f"{'orrimap: open_mfdataset, one thread':<36}{t_ours:>8.2f}   ratio {ratio:.3f} (target <= 0.200: "
-          f"{'met' if ratio <= 0.2 else 'NOT met'})")
+    print(f"{'orrimap: open_mfdataset, one thread':<36}{t_ours:>8.2f}   ratio {ratio:.3f} (target <= {TARGET}: "
+          f"{'met' if ratio <= TARGET else 'NOT met'})")
+    print(f"{'  of which xarray with no file read':<36}{t_xarray:>8.2f}   ratio {t_xarray / t_numpy:.3f}")
+
+    # Each file on its own: the mean time of one over the first 100, best of 5 * RUNS.
+    some = files[:100]
+    start = backend.cache.computations
+    t_open, t_one, t_all = (best(5 * runs, lambda: read_each_file(some, variables))[0] / len(some)
+                            for variables in ([], ["snr"], None))
+    computations = (backend.cache.computations - start) / (2 * 5 * runs * len(some))
+    print(f"one file opened: {t_open * 1e3:.2f} ms; then its snr read: {(t_one - t_open) * 1e3:.2f} ms, all 12 "
+          f"moment variables: {(t_all - t_open) * 1e3:.2f} ms ({(t_all - t_open) / (t_one - t_open):.2f} x); "
+          f"the moments computed {computations:g} time(s) per file read")
 
     import distributed
     cluster_times = {}

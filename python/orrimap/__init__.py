@@ -2,9 +2,11 @@
 
 A spectrum file is an optional 128-byte header block followed by records of 256 big-endian
 float32 values; the file carries no dimensions, so you say how many data sets (nsets) and
-heights per data set (nhts) to read. Records, points, data sets and heights are numbered from 1.
+heights per data set (nhts) to read: both are needed. Records, points, data sets and heights
+are numbered from 1. A path is a str, bytes or os.PathLike; one holding a NUL is refused
+(ValueError), as open refuses it.
 
-load(path, nsets=15, nhts=15)
+load(path, nsets, nhts)
     The first nsets x nhts records, loaded as the viewer loads them: .spectrum (a read-only
     float32 array (nsets, nhts, 256) over the loaded values), .minimum, .maximum,
     .second_lowest, .records_in_file, .negative_values. A file the viewer refuses raises
@@ -14,7 +16,8 @@ moments(values_or_loaded, averages=1, min_width=3, point_step=1.0)
     numpy arrays.
 
 With xarray installed, xarray.open_dataset(path, engine="orrimap", nsets=..., nhts=...) opens a
-spectrum file as the data set orrimap-cli convert --to netcdf writes (orrimap.xarray_backend).
+spectrum file as the data set orrimap-cli convert --to netcdf writes, with the file's time
+(orrimap.xarray_backend).
 """
 from orrimap._orrimap import LoadedSpectra, LoadError, __version__, load, moments
 

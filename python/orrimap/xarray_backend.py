@@ -1,16 +1,20 @@
-"""Spectrum files as xarray data sets: xarray.open_dataset(path, engine="orrimap", ...).
+"""Spectrum files as xarray data sets: xarray.open_dataset(path, engine="orrimap", nsets=..., nhts=...).
 
 The data set is the one orrimap-cli convert --to netcdf writes, taken from the same description
 of it (its dimensions, coordinates, variables, attributes): dimensions set, height and point;
 the spectrum on (set, height, point) and the spectral moments of each record on (set, height);
-decoded as xarray decodes that file (NaN where a moment or a point is not defined).
+decoded as xarray decodes that file (NaN where a moment or a point is not defined). Beside them,
+the file's time (by the rule of orrimap-cli's --time: its modification time or a time in its
+name, UTC) as the coordinate of a dimension time of one step, along which xarray.open_mfdataset
+sets the files (combine="nested", concat_dim="time") or sorts them (combine="by_coords").
 
-Opening loads the file once: what the load finds (minimum, maximum, second lowest value) are
-attributes, and a file the viewer refuses raises orrimap.LoadError at once. The variables'
-values are not kept: each is read from the file when it is asked for (.values, .load(),
-.compute()), so a data set holds only where its file is and how to read it, and pickles as
-that, which lets xarray.open_mfdataset(..., parallel=True) run its files on the workers of a
-Dask cluster.
+Opening loads the file once and computes no moments: what the load finds (minimum, maximum,
+second lowest value) are attributes, and a file the viewer refuses raises orrimap.LoadError at
+once. The variables' values are not kept by the data set: each is read when it is asked for
+(.values, .load(), .compute()); the first moment variable asked for loads the file and computes
+its moments once for all of them (orrimap.file_cache). So a data set holds only where its file is
+and how to read it, and pickles as that, which lets xarray.open_mfdataset(..., parallel=True)
+run its files on the workers of a Dask cluster.
 """
 import os
 import threading
@@ -22,6 +26,7 @@ from xarray.backends import BackendArray, BackendEntrypoint
 from xarray.core import indexing
 
 from orrimap import _orrimap
+from orrimap.file_cache import MEGABYTES, FileCache
 
 _EXTENSION = ".tl"
 
@@ -30,7 +35,7 @@ _EXTENSION = ".tl"
 class FileRequest:
     """A spectrum file and how it is read: all a lazy variable keeps."""
 
-    path: str
+    path: str  # or bytes, absolute
     nsets: int
     nhts: int
     averages: int
@@ -38,9 +43,15 @@ class FileRequest:
     point_step: float
     point_unit: str
 
-    def describe(self):
-        return _orrimap.describe(self.path, self.nsets, self.nhts, self.averages, self.min_width,
-                                 self.point_step, self.point_unit)
+    def values(self, names):
+        """{name: values} of the variables `names`, read now."""
+        return _orrimap.variable_values(self.path, self.nsets, self.nhts, self.averages, self.min_width,
+                                        self.point_step, self.point_unit, list(names))
+
+    def moment_values(self):
+        """{name: values} of every moment variable, read now: one load, the moments computed once."""
+        return _orrimap.moment_values(self.path, self.nsets, self.nhts, self.averages, self.min_width,
+                                      self.point_step, self.point_unit)
 
 
 class ReadCount:
@@ -58,28 +69,38 @@ class ReadCount:
 reads = ReadCount()
 
 
-def read_variable(request, name):
-    """The values of the variable `name` of the file `request` names, read now."""
+# The moment variables of the files read last in this process; cache.computations counts the
+# files loaded and their moments computed for them.
+cache = FileCache(lambda request: request.moment_values(), MEGABYTES * 2**20)
+
+
+def read_variable(request, name, moment):
+    """The values of the variable `name` of the file `request` names: a moment variable from the
+    cache (read with the others of its file when not there), the spectrum from the file now."""
     reads.add()
-    return _orrimap.variable_values(request.path, request.nsets, request.nhts, request.averages,
-                                    request.min_width, request.point_step, request.point_unit, name)
+    if moment:
+        return cache.moment_values(request)[name]
+    return request.values([name])[name]
 
 
 class SpectrumVariableArray(BackendArray):
     """One variable of a spectrum file, read when indexed."""
 
-    def __init__(self, request, name, shape, dtype):
+    def __init__(self, request, name, shape, dtype, moment):
         self.request = request
         self.name = name
         self.shape = shape
         self.dtype = np.dtype(dtype)
+        self.moment = moment
 
     def __getitem__(self, key):
         return indexing.explicit_indexing_adapter(key, self.shape, indexing.IndexingSupport.BASIC,
                                                   self._read)
 
     def _read(self, key):
-        return read_variable(self.request, self.name)[key]
+        values = read_variable(self.request, self.name, self.moment)[key]
+        # A moment variable's values are the cache's, shared: what is handed on is a copy.
+        return np.array(values) if self.moment else values
 
 
 def _can_open(filename_or_obj):
@@ -95,7 +116,9 @@ def _can_open(filename_or_obj):
 class OrrimapBackendEntrypoint(BackendEntrypoint):
     """Spectrum files (*.tl) of the ORRIMAP viewer.
 
-    nsets, nhts: the data sets and heights to read (the file does not say).
+    nsets, nhts: the data sets and heights to read, needed: a spectrum file does not record them.
+    time: the file's time, UTC, by the rule of orrimap-cli's --time: "mtime" (its modification
+    time) or "name:FORMAT" (a strftime pattern found in its name, e.g. "name:%Y%m%d_%H%M%S").
     moments: with the spectral moments of each record (True) or the spectrum alone.
     averages, min_width, point_step, point_unit: the settings of the moments, as orrimap-cli
     takes them (point_unit: the unit of point_step, that of the Doppler shift and the width).
@@ -103,19 +126,22 @@ class OrrimapBackendEntrypoint(BackendEntrypoint):
 
     description = "Spectrum files (*.tl) of the ORRIMAP viewer"
     url = "https://orrimap.example.org"
-    open_dataset_parameters = ("filename_or_obj", "drop_variables", "nsets", "nhts", "moments", "averages",
-                               "min_width", "point_step", "point_unit", "mask_and_scale", "decode_times")
+    open_dataset_parameters = ("filename_or_obj", "drop_variables", "nsets", "nhts", "time", "moments",
+                               "averages", "min_width", "point_step", "point_unit", "mask_and_scale",
+                               "decode_times")
 
     def guess_can_open(self, filename_or_obj):
         return _can_open(filename_or_obj)
 
-    def open_dataset(self, filename_or_obj, *, drop_variables=None, nsets=15, nhts=15, moments=True,
-                     averages=1, min_width=3, point_step=1.0, point_unit="", mask_and_scale=True,
+    def open_dataset(self, filename_or_obj, *, drop_variables=None, nsets=None, nhts=None, time="mtime",
+                     moments=True, averages=1, min_width=3, point_step=1.0, point_unit="", mask_and_scale=True,
                      decode_times=True):
         path = os.path.abspath(os.fspath(filename_or_obj))
-        request = FileRequest(path, int(nsets), int(nhts), int(averages), int(min_width), float(point_step),
-                              str(point_unit))
-        description = request.describe()
+        averages, min_width, point_step, point_unit = int(averages), int(min_width), float(point_step), str(point_unit)
+        description = _orrimap.describe(path, nsets, nhts, averages, min_width, point_step, point_unit, time)
+        dimensions = description["dimensions"]
+        request = FileRequest(path, dimensions["set"], dimensions["height"], averages, min_width, point_step,
+                              point_unit)
         variables = {}
         for v in description["variables"]:
             if v["moment"] and not moments:
@@ -123,13 +149,16 @@ class OrrimapBackendEntrypoint(BackendEntrypoint):
             if v["values"] is not None:
                 data = v["values"]
             else:
-                shape = tuple(description["dimensions"][d] for d in v["dimensions"])
-                data = indexing.LazilyIndexedArray(SpectrumVariableArray(request, v["name"], shape, v["dtype"]))
+                shape = tuple(dimensions[d] for d in v["dimensions"])
+                data = indexing.LazilyIndexedArray(
+                    SpectrumVariableArray(request, v["name"], shape, v["dtype"], v["moment"]))
             variables[v["name"]] = Variable(v["dimensions"], data, v["attributes"])
         variables, attributes, coordinates = conventions.decode_cf_variables(
             variables, description["attributes"], mask_and_scale=mask_and_scale, decode_times=decode_times,
             drop_variables=drop_variables)
         data_set = Dataset(variables, attrs=attributes)
-        data_set = data_set.set_coords(coordinates.intersection(variables))
+        auxiliary = coordinates.intersection(variables)
+        if auxiliary:  # set_coords copies the data set even for none
+            data_set = data_set.set_coords(auxiliary)
         data_set.encoding["source"] = path
         return data_set

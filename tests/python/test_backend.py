@@ -32,7 +32,8 @@ def test_the_data_set_of_convert(synth, cli, tmp_path, dims, settings):
         options += ["--" + name.replace("_", "-"), value]
     with convert(cli, path, tmp_path / "run.nc", *options) as written:
         opened = xr.open_dataset(path, engine="orrimap", nsets=nsets, nhts=nhts, **settings)
-        xr.testing.assert_identical(opened.load().assign_attrs(
+        # The file's time is the backend's own, for open_mfdataset (test_file_time.py).
+        xr.testing.assert_identical(opened.load().drop_vars("time").assign_attrs(
             {a: written.attrs[a] for a in PROVENANCE}), written)
         assert "orrimap 1.02 (Python)" in opened.attrs["source"]
 
@@ -55,7 +56,7 @@ def test_guess_can_open(name, can_open):
 
 def test_without_the_moments(synth):
     with xr.open_dataset(synth(nsets=2, nhts=3), engine="orrimap", nsets=2, nhts=3, moments=False) as opened:
-        assert set(opened.variables) == {"set", "height", "point", "spectrum"}
+        assert set(opened.variables) == {"time", "set", "height", "point", "spectrum"}
 
 
 def test_nothing_is_read_before_the_values_are_asked_for(tmp_path):
