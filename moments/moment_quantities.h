@@ -40,6 +40,10 @@ struct MomentQuantity {
   bool (*given)(const MomentOptions&);
   // Its value in a record's moments, or empty where it is not defined (a NaN, a missing point).
   std::optional<double> (*value)(const RecordMoments&);
+  // Whether each peak of a record has the quantity too (the echo's is one of them), and its value
+  // in a peak's moments (nullptr when it has none).
+  bool perPeak = false;
+  std::optional<double> (*peakValue)(const PeakMoments&) = nullptr;
 
   bool GivenWith(const MomentOptions& options) const { return given == nullptr || given(options); }
 };
