@@ -5,7 +5,9 @@
 #include <bit>
 #include <cmath>
 
+#include "cli/moment_options.h"
 #include "cli/run_cli.h"
+#include "moments/dataset_moments.h"
 #include "moments/spectral_moments.h"
 #include "tests/data_support/moment_records.h"
 #include "tests/netcdf_support/netcdf_reader.h"
@@ -100,6 +102,16 @@ TEST_F(CliConvert, TheMomentsAreComputedAsTheOptionsSay) {
   WriteBytes(dir_ / "moments.tl", test_support::SpectrumFileContent::Of(4, [](int r, int p) {
                                     return MomentRecordValue(r, p);
                                   }).Bytes());
+  std::vector<SpectrumRecord> records(4);
+  for (int rec = 1; rec <= 4; ++rec)
+    for (int p = 1; p <= kPointsPerRecord; ++p)
+      records[std::size_t(rec - 1)][std::size_t(p - 1)] = MomentRecordValue(rec, p);
+  // What the command computes without options, and with the four.
+  const MomentOptions defaults = cli::MomentSettings{}.options;
+  MomentOptions four = defaults;
+  four.averages = 8;
+  four.minWidth = 1;
+  four.pointStep = 0.25;
   struct Case {
     const char* name;
     std::vector<std::string> options;
@@ -107,10 +119,10 @@ TEST_F(CliConvert, TheMomentsAreComputedAsTheOptionsSay) {
     const char* shiftUnit;
   };
   const Case cases[] = {
-      {"defaults", {}, {}, "1"},
+      {"defaults", {}, defaults, "1"},
       {"all four",
        {"--averages", "8", "--min-width", "1", "--point-step", "0.25", "--point-unit", "m s-1"},
-       {8, 1, 0.25},
+       four,
        "m s-1"},
   };
   for (const Case& c : cases) {
@@ -120,25 +132,44 @@ TEST_F(CliConvert, TheMomentsAreComputedAsTheOptionsSay) {
     const CliResult r = Convert({"moments.tl"}, extra);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     test_support::NetcdfReader nc((dir_ / "moments.nc").string());
+    const DataSetMoments want = ComputeRecordsMoments(records, 2, c.computed);
     const std::vector<double> shift = nc.Values<double>("doppler_shift", 4);
     const std::vector<double> width = nc.Values<double>("spectral_width", 4);
     const std::vector<std::uint16_t> flags = nc.Values<std::uint16_t>("moment_flags", 4);
     for (int rec = 1; rec <= 4; ++rec) {
       SCOPED_TRACE("record " + std::to_string(rec));
-      SpectrumRecord values;
-      for (int p = 1; p <= kPointsPerRecord; ++p) values[std::size_t(p - 1)] = MomentRecordValue(rec, p);
-      const RecordMoments want = ComputeRecordMoments(values, c.computed);
+      const RecordMoments& m = want.Record(rec);
       const std::size_t i = std::size_t(rec - 1);
-      EXPECT_TRUE(std::isnan(want.dopplerShift) ? std::isnan(shift[i]) : shift[i] == want.dopplerShift)
-          << shift[i];
-      EXPECT_TRUE(std::isnan(want.spectralWidth) ? std::isnan(width[i]) : width[i] == want.spectralWidth)
+      EXPECT_TRUE(std::isnan(m.dopplerShift) ? std::isnan(shift[i]) : shift[i] == m.dopplerShift) << shift[i];
+      EXPECT_TRUE(std::isnan(m.spectralWidth) ? std::isnan(width[i]) : width[i] == m.spectralWidth)
           << width[i];
-      EXPECT_EQ(flags[i], want.flags);
+      EXPECT_EQ(flags[i], m.flags);
+    }
+    // Each peak's own SNR on the peak dimension, when the records have several.
+    const std::size_t slots = std::size_t(c.computed.maxPeaks);
+    EXPECT_EQ(nc.DimId("peak") >= 0, slots > 1);
+    if (slots > 1) {
+      const std::vector<double> snr = nc.Values<double>("peak_snr", 4 * slots);
+      for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t k = 0; k < slots; ++k) {
+          // NaN in the slots after a record's peaks, where the SNR is not defined too.
+          const bool found = k < std::size_t(want.records[i].peakCount);
+          const double expected = found ? want.peaks[i * slots + k].snrDb : std::nan("");
+          const double value = snr[i * slots + k];
+          EXPECT_TRUE(std::isnan(expected) ? std::isnan(value) : value == expected)
+              << "record " << i + 1 << ", peak " << k + 1 << ": " << value;
+        }
     }
     EXPECT_EQ(nc.Text("units", nc.Var("doppler_shift")), c.shiftUnit);
     EXPECT_EQ(nc.Attribute<int>("averages"), std::vector<int>{c.computed.averages});
     EXPECT_EQ(nc.Attribute<int>("min_width"), std::vector<int>{c.computed.minWidth});
     EXPECT_EQ(nc.Attribute<double>("point_step"), std::vector<double>{c.computed.pointStep});
+    // How the moments were computed, the cleaning steps and the peaks too.
+    EXPECT_EQ(nc.Attribute<int>("clutter"), std::vector<int>{c.computed.clutter});
+    EXPECT_EQ(nc.Attribute<int>("interference"), std::vector<int>{c.computed.interference ? 1 : 0});
+    EXPECT_EQ(nc.Attribute<int>("min_noise_points"), std::vector<int>{c.computed.minNoisePoints});
+    EXPECT_EQ(nc.Attribute<int>("max_peaks"), std::vector<int>{c.computed.maxPeaks});
+    EXPECT_EQ(nc.Attribute<int>("continuity"), std::vector<int>{c.computed.continuity ? 1 : 0});
   }
 }
 
