@@ -13,8 +13,14 @@ namespace orrimap {
 
 void WriteNetcdf(const SpectrumDataSet& ds, const std::string& path, const Provenance& provenance,
                  const schema::SchemaSettings& settings) {
-  const schema::DataSetSchema description = schema::DescribeDataSet(ds, provenance, settings);
-  const schema::DataSetContent content(ds, settings.moments);
+  WriteNetcdf(schema::DataSetContent(ds, settings.moments), path, provenance, settings);
+}
+
+void WriteNetcdf(const schema::DataSetContent& content, const std::string& path, const Provenance& provenance,
+                 const schema::SchemaSettings& settings) {
+  if (content.moments.options != settings.moments)
+    throw std::invalid_argument("the moments were computed with other settings than the file's");
+  const schema::DataSetSchema description = schema::DescribeDataSet(content.dataSet, provenance, settings);
   const std::lock_guard turn(LibraryTurn());
   NetcdfWriter nc(path);
   nc.DefineDimensions(description);

@@ -24,5 +24,10 @@ class NetcdfError : public std::runtime_error {
 // left under `path` is the caller's to remove.
 void WriteNetcdf(const SpectrumDataSet& ds, const std::string& path, const Provenance& provenance,
                  const schema::SchemaSettings& settings = {});
+// The same of a data set whose moments are there already, `content`'s. Throws
+// std::invalid_argument, before `path` is made, unless they were computed with settings.moments:
+// the file's attributes say how its moments were computed.
+void WriteNetcdf(const schema::DataSetContent& content, const std::string& path, const Provenance& provenance,
+                 const schema::SchemaSettings& settings = {});
 
 }  // namespace orrimap

@@ -204,8 +204,8 @@ py::dict VariableValues(const Request& request, const std::vector<std::string>& 
       return momentNames.count(n) > 0;
     });
     const schema::DataSetContent content = schema::DataSetContent::WithMoments(
-        *d.loaded.dataSet, moments ? ComputeDataSetMoments(*d.loaded.dataSet, request.settings.moments)
-                                   : DataSetMoments{});
+        *d.loaded.dataSet,
+        moments ? ComputeDataSetMoments(*d.loaded.dataSet, request.settings.moments) : DataSetMoments{});
     for (const std::string& name : names) {
       const schema::Variable* variable = d.description.FindVariable(name);
       if (!variable) throw std::out_of_range("the data set has no variable \"" + name + "\"");

@@ -70,7 +70,7 @@ DataSetSchema DescribeCampaign(const CampaignDescription& c, const Provenance& p
                                const SchemaSettings& settings) {
   DataSetSchema schema;
   schema.dimensions.push_back({kTime, 0, true});
-  for (Dimension& d : RecordDimensions(c.nsets, c.nhts)) schema.dimensions.push_back(std::move(d));
+  for (Dimension& d : RecordDimensions(c.nsets, c.nhts, settings)) schema.dimensions.push_back(std::move(d));
 
   schema.variables.push_back(TimeVariable(c.timeIsPosition));
   std::vector<Variable> records = RecordVariables(settings);

@@ -5,14 +5,15 @@
 // dimension, the coordinates stay as they are, and what one file's data set has as global
 // attributes of its own becomes a variable on (time):
 //
-//   dimensions   time (unlimited), set, height, point
+//   dimensions   time (unlimited), set, height, point (and peak with several peaks)
 //   time(time)   double: seconds since 1970-01-01 00:00:00 UTC (CF, standard calendar); with
 //                the files' positions as their times (--time order), the position 1..N, units "1"
 //   file(time)   string: the file's full path; `cdi = "ignore"`, so that CDO passes over it
 //                without a warning (it reads no texts)
 //   minimum(time), maximum(time), second_lowest(time)   float; second_lowest NaN (_FillValue)
 //                where the file has no second-lowest value
-//   spectrum(time, set, height, point), the moments on (time, set, height): as one file's
+//   spectrum(time, set, height, point), the moments on (time, set, height), those of every peak
+//                on (time, set, height, peak): as one file's
 // Global attributes: Conventions, title (the folder and the span), history, source, NSETS, NHTS
 // and the settings of the moments.
 //

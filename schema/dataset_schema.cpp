@@ -1,6 +1,8 @@
 #include "schema/dataset_schema.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <numeric>
 #include <stdexcept>
 #include <type_traits>
@@ -96,9 +98,11 @@ bool DataSetSchema::IsPerStep(const Variable& v) const {
   return outer && outer->unlimited;
 }
 
-std::vector<Dimension> RecordDimensions(int nsets, int nhts) {
-  return {
+std::vector<Dimension> RecordDimensions(int nsets, int nhts, const SchemaSettings& settings) {
+  std::vector<Dimension> dimensions{
       {"set", std::size_t(nsets)}, {"height", std::size_t(nhts)}, {"point", std::size_t(kPointsPerRecord)}};
+  if (settings.moments.maxPeaks > 1) dimensions.push_back({kPeak, std::size_t(settings.moments.maxPeaks)});
+  return dimensions;
 }
 
 std::vector<Variable> RecordVariables(const SchemaSettings& settings) {
@@ -111,6 +115,11 @@ std::vector<Variable> RecordVariables(const SchemaSettings& settings) {
        HeightValues},
       {"point", ValueType::kFloat32, {"point"}, {TextAttribute("long_name", "frequency")}, PointValues},
   };
+  // The moments' own coordinate (the peaks') beside the others, their data after the spectrum.
+  std::vector<Variable> moments = MomentVariables(settings);
+  const auto data = std::stable_partition(moments.begin(), moments.end(),
+                                          [](const Variable& v) { return v.IsCoordinate(); });
+  std::move(moments.begin(), data, std::back_inserter(variables));
   if (settings.heights) {
     const PhysicalHeights heights = *settings.heights;
     Variable v{kPhysicalHeight,
@@ -133,7 +142,7 @@ std::vector<Variable> RecordVariables(const SchemaSettings& settings) {
                          {"set", "height", "point"},
                          {TextAttribute("long_name", "spectrum")},
                          SpectrumValues});
-  for (Variable& v : MomentVariables(settings)) variables.push_back(std::move(v));
+  std::move(data, moments.end(), std::back_inserter(variables));
   // xarray (and CF) take a variable named in `coordinates` as a coordinate of the data.
   if (settings.heights)
     for (Variable& v : variables)
@@ -145,7 +154,7 @@ std::vector<Variable> RecordVariables(const SchemaSettings& settings) {
 DataSetSchema DescribeDataSet(const SpectrumDataSet& ds, const Provenance& provenance,
                               const SchemaSettings& settings) {
   DataSetSchema schema;
-  schema.dimensions = RecordDimensions(ds.NSets, ds.NHts);
+  schema.dimensions = RecordDimensions(ds.NSets, ds.NHts, settings);
   schema.variables = RecordVariables(settings);
 
   const std::string name(LastPartOf(ds.FileName));
@@ -168,9 +177,16 @@ DataSetSchema DescribeDataSet(const SpectrumDataSet& ds, const Provenance& prove
 }
 
 std::vector<Attribute> MomentSettingAttributes(const SchemaSettings& settings) {
-  return {IntAttribute("averages", settings.moments.averages),
-          IntAttribute("min_width", settings.moments.minWidth),
-          DoubleAttribute("point_step", settings.moments.pointStep)};
+  const MomentOptions& o = settings.moments;
+  // A step's on/off as 1/0: NetCDF has no truth values, and an int reads alike everywhere.
+  return {IntAttribute("averages", o.averages),
+          IntAttribute("min_width", o.minWidth),
+          DoubleAttribute("point_step", o.pointStep),
+          IntAttribute("clutter", o.clutter),
+          IntAttribute("interference", o.interference ? 1 : 0),
+          IntAttribute("min_noise_points", o.minNoisePoints),
+          IntAttribute("max_peaks", o.maxPeaks),
+          IntAttribute("continuity", o.continuity ? 1 : 0)};
 }
 
 }  // namespace orrimap::schema

@@ -4,9 +4,10 @@
 // type, dimensions, attributes and how to obtain the values) and its global attributes, as
 // plain data that a writer walks. Nothing here knows a file format.
 //
-//   dimensions   set (NSets), height (NHts), point (256)
+//   dimensions   set (NSets), height (NHts), point (256); peak (maxPeaks) with several peaks
 //   set, height  int coordinates 1..NSets and 1..NHts
 //   point        float coordinate: each point's frequency, -127 .. 128
+//   peak         int coordinate 1..maxPeaks, the strongest peak first (with several peaks)
 //   physical_height(height)   double, when the heights' start and step are given: an auxiliary
 //                coordinate, named in the `coordinates` of every variable on (set, height)
 //   spectrum(set, height, point)   float: the loaded values bit for bit (unless left out)
@@ -14,10 +15,16 @@
 //     moments (moments/moment_quantities.h) given under the settings, under its name, long name
 //     and unit: doubles NaN where not defined (_FillValue NaN); points int, kNoPoint where there
 //     is no signal (_FillValue); counts int; moment_flags unsigned short, with flag_masks and
-//     flag_meanings
+//     flag_meanings. These are the echo's (with one peak, the one peak's).
+//   with several peaks, each record's peaks on (set, height, peak), peak k at index k - 1: one
+//     variable per quantity that a peak has (MomentQuantity::OfPeaks), named "peak_" and the
+//     quantity's name, with its long name, unit and type, the fill value (a count's too) in the
+//     slots after the peaks a record has; echo_peak(set, height) int, the echo's peak (from 1),
+//     kNoPoint where there is none (_FillValue)
 // Global attributes: Conventions, title, history, source, source_file, NSETS, NHTS, minimum,
 // maximum, second_lowest (only when the data set has a second-lowest value), and the settings
-// of the moments: averages, min_width, point_step.
+// of the moments: averages, min_width, point_step, clutter, interference (1 on, 0 off),
+// min_noise_points, max_peaks, continuity (1 on, 0 off).
 //
 // A variable with a _FillValue attribute may hold that value where nothing is defined; one
 // without holds a defined value everywhere, and a writer must not let any value be read as
@@ -140,12 +147,14 @@ struct SchemaSettings {
 DataSetSchema DescribeDataSet(const SpectrumDataSet& ds, const Provenance& provenance,
                               const SchemaSettings& settings = {});
 
-// The dimensions set, height and point of NSets x NHts records, and the variables of a data set
-// on them (coordinates, the auxiliary one of the settings, the spectrum unless left out, the
-// moments), in their order: the part that one file's data set and a campaign's share.
-std::vector<Dimension> RecordDimensions(int nsets, int nhts);
+// The dimensions set, height and point of NSets x NHts records (and peak with several peaks),
+// and the variables of a data set on them (coordinates, the auxiliary one of the settings, the
+// spectrum unless left out, the moments), in their order: the part that one file's data set and a
+// campaign's share.
+std::vector<Dimension> RecordDimensions(int nsets, int nhts, const SchemaSettings& settings);
 std::vector<Variable> RecordVariables(const SchemaSettings& settings);
-// The global attributes of the moments' settings: averages, min_width, point_step.
+// The global attributes of the moments' settings, each a number: averages, min_width,
+// point_step, clutter, interference, min_noise_points, max_peaks, continuity.
 std::vector<Attribute> MomentSettingAttributes(const SchemaSettings& settings);
 
 }  // namespace schema

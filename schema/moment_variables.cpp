@@ -1,6 +1,7 @@
 #include "schema/moment_variables.h"
 
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <string>
 
@@ -13,35 +14,77 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The quantity's value of every record, as its type stores it: NaN or kNoPoint where it is not
-// defined.
-Numbers QuantityValues(const MomentQuantity& quantity, const DataSetContent& content) {
-  const std::vector<RecordMoments>& records = content.moments.records;
-  switch (quantity.type) {
-    case QuantityType::kDouble: {
-      std::vector<double> values;
-      values.reserve(records.size());
-      for (const RecordMoments& m : records) values.push_back(quantity.value(m).value_or(kNaN));
-      return values;
-    }
-    case QuantityType::kPoint:
-    case QuantityType::kCount: {
-      std::vector<std::int32_t> values;
-      values.reserve(records.size());
-      for (const RecordMoments& m : records) {
-        const std::optional<double> v = quantity.value(m);
-        values.push_back(v ? static_cast<std::int32_t>(*v) : kNoPoint);
-      }
-      return values;
-    }
-    case QuantityType::kFlags: {
-      std::vector<std::uint16_t> values;
-      values.reserve(records.size());
-      for (const RecordMoments& m : records) values.push_back(m.flags);
-      return values;
+// Values of one quantity, as its type stores them: NaN or kNoPoint where it is not defined.
+class QuantityColumn {
+ public:
+  QuantityColumn(QuantityType type, std::size_t count) : type_(type) {
+    if (type == QuantityType::kDouble) doubles_.reserve(count);
+    if (type == QuantityType::kPoint || type == QuantityType::kCount) ints_.reserve(count);
+    if (type == QuantityType::kFlags) flags_.reserve(count);
+  }
+  void Add(std::optional<double> v) {
+    switch (type_) {
+      case QuantityType::kDouble:
+        doubles_.push_back(v.value_or(kNaN));
+        return;
+      case QuantityType::kPoint:
+      case QuantityType::kCount:
+        ints_.push_back(v ? static_cast<std::int32_t>(*v) : kNoPoint);
+        return;
+      case QuantityType::kFlags:
+        flags_.push_back(static_cast<std::uint16_t>(v.value_or(0)));
+        return;
     }
   }
-  return {};
+  Numbers Take() {
+    switch (type_) {
+      case QuantityType::kDouble:
+        return std::move(doubles_);
+      case QuantityType::kPoint:
+      case QuantityType::kCount:
+        return std::move(ints_);
+      case QuantityType::kFlags:
+        return std::move(flags_);
+    }
+    return {};
+  }
+
+ private:
+  QuantityType type_;
+  std::vector<double> doubles_;
+  std::vector<std::int32_t> ints_;
+  std::vector<std::uint16_t> flags_;
+};
+
+// The echo's value of every record.
+Numbers QuantityValues(const MomentQuantity& quantity, const DataSetContent& content) {
+  const std::vector<RecordMoments>& records = content.moments.records;
+  QuantityColumn column(quantity.type, records.size());
+  for (const RecordMoments& m : records) column.Add(quantity.value(m));
+  return column.Take();
+}
+
+// The value of every peak slot of every record, in (record, peak) order: a fill in the slots
+// after the peaks a record has.
+Numbers PeakValues(const MomentQuantity& quantity, const DataSetContent& content) {
+  const DataSetMoments& moments = content.moments;
+  const std::size_t slots = static_cast<std::size_t>(moments.options.maxPeaks);
+  QuantityColumn column(quantity.type, moments.records.size() * slots);
+  for (std::size_t r = 0; r < moments.records.size(); ++r)
+    for (std::size_t k = 0; k < slots; ++k)
+      column.Add(k < static_cast<std::size_t>(moments.records[r].peakCount)
+                     ? quantity.peakValue(moments.peaks[r * slots + k])
+                     : std::nullopt);
+  return column.Take();
+}
+
+// The echo's peak of every record, from 1; kNoPoint where there is none.
+Numbers EchoPeakValues(const DataSetContent& content) {
+  std::vector<std::int32_t> values;
+  values.reserve(content.moments.records.size());
+  for (const RecordMoments& m : content.moments.records)
+    values.push_back(m.echoPeak >= 0 ? m.echoPeak + 1 : kNoPoint);
+  return values;
 }
 
 // CF flags: each bit with its mask and its one-word meaning.
@@ -87,27 +130,74 @@ std::string UnitsOf(const MomentQuantity& quantity, const SchemaSettings& settin
   return {};
 }
 
-Variable VariableOf(const MomentQuantity& quantity, const SchemaSettings& settings) {
+// Whether a variable of the quantity has a fill value: a number or a point where it is not
+// defined, and every quantity of a peak in the slots after a record's peaks (a count of the echo
+// is defined everywhere: 0 with no signal).
+enum class Slots : bool { kEcho, kPeaks };
+bool HasFill(QuantityType type, Slots slots) {
+  if (type == QuantityType::kDouble || type == QuantityType::kPoint) return true;
+  return slots == Slots::kPeaks && type == QuantityType::kCount;
+}
+
+Variable VariableOf(const MomentQuantity& quantity, const SchemaSettings& settings, Slots slots) {
   const MomentQuantity* q = &quantity;
-  Variable v{std::string(quantity.name),
+  const bool peaks = slots == Slots::kPeaks;
+  Variable v{peaks ? PeakVariableName(quantity.name) : std::string(quantity.name),
              TypeOf(quantity.type),
              {"set", "height"},
              {TextAttribute("long_name", std::string(quantity.longName))},
-             [q](const DataSetContent& content) { return QuantityValues(*q, content); }};
+             nullptr};
+  if (peaks) {
+    v.dimensions.push_back(kPeak);
+    v.values = [q](const DataSetContent& content) { return PeakValues(*q, content); };
+  } else {
+    v.values = [q](const DataSetContent& content) { return QuantityValues(*q, content); };
+  }
   if (const std::string units = UnitsOf(quantity, settings); !units.empty())
     v.attributes.push_back(TextAttribute("units", units));
-  if (quantity.type == QuantityType::kDouble) v.attributes.push_back(DoubleAttribute("_FillValue", kNaN));
-  if (quantity.type == QuantityType::kPoint) v.attributes.push_back(IntAttribute("_FillValue", kNoPoint));
+  if (HasFill(quantity.type, slots))
+    v.attributes.push_back(quantity.type == QuantityType::kDouble ? DoubleAttribute("_FillValue", kNaN)
+                                                                  : IntAttribute("_FillValue", kNoPoint));
   if (quantity.type == QuantityType::kFlags) AddFlagAttributes(v);
   return v;
 }
 
+Variable PeakCoordinate(int peaks) {
+  return {kPeak,
+          ValueType::kInt32,
+          {kPeak},
+          {TextAttribute("long_name", "peak, the strongest first")},
+          [peaks](const DataSetContent&) {
+            std::vector<std::int32_t> values(static_cast<std::size_t>(peaks));
+            std::iota(values.begin(), values.end(), 1);
+            return Numbers(std::move(values));
+          }};
+}
+
+Variable EchoPeakVariable() {
+  return {kEchoPeak,
+          ValueType::kInt32,
+          {"set", "height"},
+          {TextAttribute("long_name", "peak chosen as the echo"), IntAttribute("_FillValue", kNoPoint)},
+          EchoPeakValues};
+}
+
 }  // namespace
 
+std::string PeakVariableName(std::string_view quantity) { return "peak_" + std::string(quantity); }
+
 std::vector<Variable> MomentVariables(const SchemaSettings& settings) {
+  const MomentOptions& options = settings.moments;
+  const bool severalPeaks = options.maxPeaks > 1;
   std::vector<Variable> variables;
-  for (const MomentQuantity* quantity : GivenQuantities(settings.moments))
-    variables.push_back(VariableOf(*quantity, settings));
+  if (severalPeaks) variables.push_back(PeakCoordinate(options.maxPeaks));
+  const std::vector<const MomentQuantity*> given = GivenQuantities(options);
+  for (const MomentQuantity* quantity : given)
+    variables.push_back(VariableOf(*quantity, settings, Slots::kEcho));
+  if (!severalPeaks) return variables;
+  variables.push_back(EchoPeakVariable());
+  for (const MomentQuantity* quantity : given)
+    if (quantity->OfPeaks()) variables.push_back(VariableOf(*quantity, settings, Slots::kPeaks));
   return variables;
 }
 

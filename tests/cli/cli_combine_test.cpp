@@ -136,6 +136,23 @@ TEST_F(CliCombine, EachStepIsItsFileBitForBitWithTheMomentsOfItsOwnConvert) {
     const std::vector<std::uint16_t> flags = nc.Values<std::uint16_t>("moment_flags", 3 * kRecords);
     EXPECT_EQ(std::vector<std::uint16_t>(flags.begin() + t * kRecords, flags.begin() + (t + 1) * kRecords),
               alone.Values<std::uint16_t>("moment_flags", kRecords));
+    // Each peak's too, when the records have several, with the echo's mark.
+    EXPECT_EQ(nc.DimId("peak") >= 0, alone.DimId("peak") >= 0);
+    if (alone.DimId("peak") >= 0) {
+      const std::size_t slots = alone.Dim("peak");
+      const std::vector<int> all = nc.Ints("peak_peak_point", 3 * kRecords * slots);
+      EXPECT_EQ(std::vector<int>(all.begin() + std::ptrdiff_t(t * kRecords * slots),
+                                 all.begin() + std::ptrdiff_t((t + 1) * kRecords * slots)),
+                alone.Ints("peak_peak_point", kRecords * slots));
+      const std::vector<int> echo = nc.Ints("echo_peak", 3 * kRecords);
+      EXPECT_EQ(std::vector<int>(echo.begin() + t * kRecords, echo.begin() + (t + 1) * kRecords),
+                alone.Ints("echo_peak", kRecords));
+    }
+    for (const char* setting : {"averages", "min_width", "clutter", "interference", "min_noise_points",
+                                "max_peaks", "continuity"}) {
+      EXPECT_EQ(nc.Attribute<int>(setting), alone.Attribute<int>(setting)) << setting;
+      EXPECT_EQ(nc.Attribute<int>(setting).size(), 1u) << setting;
+    }
     EXPECT_EQ(minimum[t], alone.Float("minimum"));
     EXPECT_EQ(maximum[t], alone.Float("maximum"));
     EXPECT_EQ(second[t], alone.Float("second_lowest"));

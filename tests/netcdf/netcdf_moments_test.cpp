@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "base/user_messages.h"
 #include "data/spectrum_dataset.h"
 #include "moments/spectral_moments.h"
+#include "netcdf/moment_data_set.h"
 #include "netcdf/netcdf_file.h"
 #include "tests/data_support/moment_records.h"
 #include "tests/netcdf_support/netcdf_reader.h"
@@ -22,26 +22,11 @@
 namespace orrimap {
 namespace {
 
+using test_support::MomentDataSet;
 using test_support::NetcdfReader;
 using test_support::TempDir;
 
 constexpr std::size_t kRecords = test_support::kMomentRecordCount;
-
-// The four records of moment_records.h as 2 data sets x 2 heights.
-SpectrumDataSet MomentDataSet() {
-  SpectrumDataSet ds;
-  RecordedMessages messages;
-  EXPECT_TRUE(ds.AllocateRecords(2, 2, messages));
-  for (int r = 1; r <= ds.NRec; ++r)
-    for (int p = 1; p <= kPointsPerRecord; ++p)
-      ds.Record(r)[std::size_t(p - 1)] = test_support::MomentRecordValue(r, p);
-  ds.FileName = "/data/campaign/run7.tl";
-  ds.RecInFile = 4;
-  ds.MinVal = -1.0f;
-  ds.MaxVal = 1000.0f;
-  ds.SecondMinVal = 1.0f;
-  return ds;
-}
 
 std::string Written(const SpectrumDataSet& ds, const TempDir& dir, const schema::SchemaSettings& settings) {
   const std::string path = (dir / "run7.nc").string();
@@ -87,6 +72,8 @@ TEST(NetcdfMoments, ValuesAreTheComputedMomentsAndTheSettingsAttributes) {
       {"defaults", {}},
       {"averaged, in m/s, every region wide enough", {{8, 1, 0.25}, "m s-1"}},
       {"wider minimum width", {{1, 5, 1.0}, "1"}},
+      {"every step off", {PlainMomentOptions({2, 3, 0.5})}},
+      {"some steps off, the most peaks", {{1, 3, 1.0, 4, false, 0, kMostPeaks, false}}},
   };
   const SpectrumDataSet ds = MomentDataSet();
   for (const Case& c : cases) {
@@ -118,6 +105,13 @@ TEST(NetcdfMoments, ValuesAreTheComputedMomentsAndTheSettingsAttributes) {
     EXPECT_EQ(nc.Attribute<int>("averages"), std::vector<int>{c.settings.moments.averages});
     EXPECT_EQ(nc.Attribute<int>("min_width"), std::vector<int>{c.settings.moments.minWidth});
     EXPECT_EQ(nc.Attribute<double>("point_step"), std::vector<double>{c.settings.moments.pointStep});
+    // How the moments were computed, each setting a number (on, off as 1, 0).
+    const MomentOptions& o = c.settings.moments;
+    EXPECT_EQ(nc.Attribute<int>("clutter"), std::vector<int>{o.clutter});
+    EXPECT_EQ(nc.Attribute<int>("interference"), std::vector<int>{o.interference ? 1 : 0});
+    EXPECT_EQ(nc.Attribute<int>("min_noise_points"), std::vector<int>{o.minNoisePoints});
+    EXPECT_EQ(nc.Attribute<int>("max_peaks"), std::vector<int>{o.maxPeaks});
+    EXPECT_EQ(nc.Attribute<int>("continuity"), std::vector<int>{o.continuity ? 1 : 0});
   }
 }
 
