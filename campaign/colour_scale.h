@@ -45,7 +45,7 @@ double Percentile(std::vector<double>& values, double p);
 // symmetric about zero, out to the larger of the two in size. A range of one value is widened by
 // 0.5 each way (to -1..1 about zero); no values give 0..1 (-1..1).
 ValueRange RobustRange(std::vector<double> values, ScaleKind kind);
-// The same of floats, a section's values as it keeps them: the same range as of their doubles.
+// RobustRange of floats, a section's values as it keeps them: the same range as of their doubles.
 ValueRange RobustRange(std::vector<float> values, ScaleKind kind);
 
 // RobustRange of `count` finite floats given one at a time (Add), keeping only the few at either

@@ -63,9 +63,9 @@ struct RowPeak {
 // peak (nullptr in a row of a record) and cell(column), the value of a column in that row.
 template <typename Visit>
 void ForEachRow(const FileMoments& moments, Visit&& visit) {
-  for (std::size_t i = 0; i < moments.records.size(); ++i) {
+  for (std::size_t i = 0; i < moments.recordMoments.size(); ++i) {
     const RecordPlace place = PlaceOf(i, moments.nhts);
-    const RecordMoments& record = moments.records[i];
+    const RecordMoments& record = moments.recordMoments[i];
     if (moments.peakSlots <= 0) {
       visit(place, nullptr, [&record](const MomentQuantity* column) { return column->value(record); });
       continue;
@@ -159,7 +159,7 @@ void AppendMomentCsvRows(const FileMoments& moments, std::string& out) {
   // The time is the same on every row of a file: it goes into the text the rows start with.
   std::string file = CsvField(moments.file);
   if (moments.time) file.append(",").append(CsvField(moments.time->text));
-  out.reserve(out.size() + moments.records.size() * (file.size() + 160));
+  out.reserve(out.size() + moments.recordMoments.size() * (file.size() + 160));
   ForEachRow(moments, [&](const RecordPlace& place, const RowPeak* peak, const auto& cell) {
     out += file;
     ForEachPlaceNumber(place, peak, [&](std::string_view, int number) {
@@ -180,7 +180,7 @@ void AppendMomentJsonRows(const FileMoments& moments, std::string& out) {
     file.append(",\"").append(kTimeColumn).append("\":");
     file.append(moments.time->number ? moments.time->text : nlohmann::json(moments.time->text).dump());
   }
-  out.reserve(out.size() + moments.records.size() * (file.size() + 330));
+  out.reserve(out.size() + moments.recordMoments.size() * (file.size() + 330));
   ForEachRow(moments, [&](const RecordPlace& place, const RowPeak* peak, const auto& cell) {
     out += '{';
     out += file;
@@ -202,7 +202,7 @@ void AppendMomentTable(const FileMoments& moments, std::string_view shiftUnit, s
                               (peaks ? kPeakColumns.size() : 0) + moments.quantities.size();
   // Every cell's text first: the widths come from them.
   std::vector<std::string> cells;
-  cells.reserve((moments.records.size() + 1) * columns);
+  cells.reserve((moments.recordMoments.size() + 1) * columns);
   const auto addFileCells = [&](std::string_view file, std::string_view time) {
     cells.emplace_back(file);
     if (moments.time) cells.emplace_back(time);

@@ -37,11 +37,11 @@ struct TimeCell {
 struct FileMoments {
   std::string_view file;                              // its full name, as the load gives it
   int nhts = 1;                                       // heights per data set: the set and height of a record
-  std::span<const RecordMoments> records;             // record r at r - 1
+  std::span<const RecordMoments> recordMoments;       // record r's at r - 1
   std::span<const MomentQuantity* const> quantities;  // the columns of the moments, in order
   const TimeCell* time = nullptr;                     // the column `time` after `file`; none without it
   // With peakSlots > 0, a row per peak found instead of one per record: record r's peak k (from
-  // 0) at (r - 1) * peakSlots + k, its first records[r - 1].peakCount found (DataSetMoments'
+  // 0) at (r - 1) * peakSlots + k, its first recordMoments[r - 1].peakCount found (DataSetMoments'
   // layout), and the quantities read from the peak (MomentQuantity::peakValue). A record without
   // a peak has no row.
   std::span<const PeakMoments> peaks{};

@@ -62,7 +62,7 @@ PreparedStep CampaignNetcdf::Prepare(const schema::DataSetContent& content) cons
     const schema::Variable& v = description_.variables[i];
     // The variables not on time are written once, with the first step: so small that every step
     // carries them.
-    schema::Numbers values = CheckedValues(v, BlockOf(v, description_), content);
+    schema::Values values = CheckedValues(v, BlockOf(v, description_), content);
     if (chunked_[i] >= 0)
       step.chunks[i] = ShuffledDeflate(values, deflateLevel_);
     else

@@ -27,7 +27,7 @@ inline constexpr std::size_t kPerStepChunk = 1024;
 
 // One file's step, ready to be written.
 struct PreparedStep {
-  std::vector<schema::Numbers> values;             // by variable: what the library writes (or nothing)
+  std::vector<schema::Values> values;              // by variable: what the library writes (or nothing)
   std::vector<std::vector<unsigned char>> chunks;  // by variable: its chunk compressed (or nothing)
 };
 

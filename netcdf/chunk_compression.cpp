@@ -10,7 +10,7 @@
 
 namespace orrimap {
 
-std::vector<unsigned char> ShuffledDeflate(const schema::Numbers& values, int level) {
+std::vector<unsigned char> ShuffledDeflate(const schema::Values& values, int level) {
   // The file's numbers are little-endian (the writer says so for every variable).
   static_assert(std::endian::native == std::endian::little,
                 "chunks are compressed from little-endian values");

@@ -13,6 +13,6 @@ namespace orrimap {
 // shuffled by the element's bytes (first every value's first byte, then every second byte, ...)
 // and deflated at `level` (1..9) into one zlib stream: what HDF5's shuffle filter followed by its
 // deflate filter makes of them. Thread-safe.
-std::vector<unsigned char> ShuffledDeflate(const schema::Numbers& values, int level);
+std::vector<unsigned char> ShuffledDeflate(const schema::Values& values, int level);
 
 }  // namespace orrimap

@@ -10,7 +10,7 @@ namespace orrimap {
 namespace {
 
 using schema::Attribute;
-using schema::Numbers;
+using schema::Values;
 using schema::ValueType;
 using schema::Variable;
 
@@ -59,9 +59,9 @@ std::vector<std::size_t> BlockOf(const schema::Variable& v, const schema::DataSe
   return count;
 }
 
-schema::Numbers CheckedValues(const schema::Variable& v, const std::vector<std::size_t>& block,
-                              const schema::DataSetContent& content) {
-  schema::Numbers values = v.values(content);
+schema::Values CheckedValues(const schema::Variable& v, const std::vector<std::size_t>& block,
+                             const schema::DataSetContent& content) {
+  schema::Values values = v.values(content);
   // The library reads as many values as the block holds, whatever the vector's size.
   std::size_t count = 1;
   for (std::size_t n : block) count *= n;
@@ -141,7 +141,7 @@ void NetcdfWriter::Put(int var, const Attribute& a) {
 
 void NetcdfWriter::EndDefinitions() { Check(nc_enddef(ncid_), "end the definitions"); }
 
-void NetcdfWriter::Write(int var, const Numbers& values, const std::vector<std::size_t>& start,
+void NetcdfWriter::Write(int var, const Values& values, const std::vector<std::size_t>& start,
                          const std::vector<std::size_t>& count) {
   const std::size_t* from = start.data();
   const std::size_t* n = count.data();

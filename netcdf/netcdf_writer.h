@@ -16,8 +16,8 @@ namespace orrimap {
 // all of them.
 std::vector<std::size_t> BlockOf(const schema::Variable& v, const schema::DataSetSchema& description);
 // The values of `v` for `content`, checked to be of its type and to fill `block`.
-schema::Numbers CheckedValues(const schema::Variable& v, const std::vector<std::size_t>& block,
-                              const schema::DataSetContent& content);
+schema::Values CheckedValues(const schema::Variable& v, const std::vector<std::size_t>& block,
+                             const schema::DataSetContent& content);
 
 // The one lock of every call into the NetCDF library.
 std::mutex& LibraryTurn();
@@ -45,7 +45,7 @@ class NetcdfWriter {
   void Put(int var, const schema::Attribute& a);  // var -1: a global attribute
   void EndDefinitions();
   // Writes `values` into the block of `count` values per dimension from `start`.
-  void Write(int var, const schema::Numbers& values, const std::vector<std::size_t>& start,
+  void Write(int var, const schema::Values& values, const std::vector<std::size_t>& start,
              const std::vector<std::size_t>& count);
   void Close();  // checked
 

@@ -27,7 +27,7 @@ namespace py = pybind11;
 namespace orrimap::python {
 namespace {
 
-using schema::Numbers;
+using schema::Values;
 
 // Who presents the data set, for its history and source attributes.
 constexpr const char* kProgram = "orrimap " ORRIMAP_VERSION " (Python)";
@@ -68,7 +68,7 @@ std::set<std::string> MomentNames(const schema::SchemaSettings& settings) {
 }
 
 // The numbers as a numpy array of `shape` that owns them (no copy); texts as an array of str.
-py::array NumbersArray(Numbers numbers, const std::vector<py::ssize_t>& shape) {
+py::array NumbersArray(Values numbers, const std::vector<py::ssize_t>& shape) {
   return std::visit(
       [&shape](auto&& values) -> py::array {
         using Vector = std::decay_t<decltype(values)>;
@@ -91,7 +91,7 @@ py::array NumbersArray(Numbers numbers, const std::vector<py::ssize_t>& shape) {
 
 py::object AttributeValue(const schema::Attribute& attribute) {
   if (const auto* text = std::get_if<std::string>(&attribute.value)) return py::str(*text);
-  const Numbers& numbers = std::get<Numbers>(attribute.value);
+  const Values& numbers = std::get<Values>(attribute.value);
   const std::size_t count = std::visit([](const auto& v) { return v.size(); }, numbers);
   py::array values = NumbersArray(numbers, {static_cast<py::ssize_t>(count)});
   // One number stands alone, as the NetCDF library's readers give it.
@@ -195,7 +195,7 @@ py::dict DescriptionForPython(const Request& request, const TimeRule& timeRule) 
 }
 
 py::dict VariableValues(const Request& request, const std::vector<std::string>& names) {
-  std::vector<std::pair<std::vector<py::ssize_t>, Numbers>> values;
+  std::vector<std::pair<std::vector<py::ssize_t>, Values>> values;
   {
     const py::gil_scoped_release unlocked;
     const Described d = Describe(request);

@@ -13,7 +13,7 @@ namespace {
 
 Variable TimeVariable(bool position) {
   Variable v{kTime, ValueType::kFloat64, {kTime}, {}, [](const DataSetContent& content) {
-               return Numbers(std::vector<double>{content.time});
+               return Values(std::vector<double>{content.time});
              }};
   if (position) {
     // A position is no time of day: a CF time unit would have it read as one.
@@ -37,24 +37,24 @@ std::vector<Variable> FileVariables() {
        ValueType::kString,
        {kTime},
        {TextAttribute("long_name", "spectrum file"), TextAttribute("cdi", "ignore")},
-       [](const DataSetContent& c) { return Numbers(std::vector<std::string>{c.dataSet.FileName}); }},
+       [](const DataSetContent& c) { return Values(std::vector<std::string>{c.dataSet.FileName}); }},
       {"minimum",
        ValueType::kFloat32,
        {kTime},
        {TextAttribute("long_name", "lowest value of the file")},
-       [](const DataSetContent& c) { return Numbers(std::vector<float>{c.dataSet.MinVal}); }},
+       [](const DataSetContent& c) { return Values(std::vector<float>{c.dataSet.MinVal}); }},
       {"maximum",
        ValueType::kFloat32,
        {kTime},
        {TextAttribute("long_name", "highest value of the file")},
-       [](const DataSetContent& c) { return Numbers(std::vector<float>{c.dataSet.MaxVal}); }},
+       [](const DataSetContent& c) { return Values(std::vector<float>{c.dataSet.MaxVal}); }},
       {"second_lowest",
        ValueType::kFloat32,
        {kTime},
        {TextAttribute("long_name", "second-lowest value of the file"), FloatAttribute("_FillValue", kNaN)},
        [](const DataSetContent& c) {
          const float v = c.dataSet.SecondMinVal;
-         return Numbers(std::vector<float>{v == kNoSecondMin ? kNaN : v});
+         return Values(std::vector<float>{v == kNoSecondMin ? kNaN : v});
        }},
   };
 }

@@ -23,10 +23,10 @@ std::vector<std::int32_t> OneTo(int n) {
   return values;
 }
 
-Numbers SetValues(const DataSetContent& content) { return OneTo(content.dataSet.NSets); }
-Numbers HeightValues(const DataSetContent& content) { return OneTo(content.dataSet.NHts); }
+Values SetValues(const DataSetContent& content) { return OneTo(content.dataSet.NSets); }
+Values HeightValues(const DataSetContent& content) { return OneTo(content.dataSet.NHts); }
 
-Numbers PointValues(const DataSetContent&) {
+Values PointValues(const DataSetContent&) {
   std::vector<float> points;
   for (int p = 1; p <= kPointsPerRecord; ++p) points.push_back(static_cast<float>(PointFrequency(p)));
   return points;
@@ -35,7 +35,7 @@ Numbers PointValues(const DataSetContent&) {
 // Record r is height ((r-1) mod NHTS)+1 of data set ((r-1) div NHTS)+1: the records in file
 // order are the variable in (set, height, point) order. Copied as bytes, so that every bit
 // pattern (NaN payloads) stays as loaded.
-Numbers SpectrumValues(const DataSetContent& content) {
+Values SpectrumValues(const DataSetContent& content) {
   const SpectrumDataSet& ds = content.dataSet;
   std::vector<float> values(std::size_t(ds.NRec) * kPointsPerRecord);
   std::memcpy(values.data(), ds.Records(), values.size() * sizeof(float));
@@ -44,19 +44,19 @@ Numbers SpectrumValues(const DataSetContent& content) {
 
 }  // namespace
 
-// ValueType names the alternatives of Numbers in their order.
-static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kUInt16), Numbers>,
+// ValueType names the alternatives of Values in their order.
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kUInt16), Values>,
                              std::vector<std::uint16_t>>);
-static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kInt32), Numbers>,
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kInt32), Values>,
                              std::vector<std::int32_t>>);
-static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kFloat32), Numbers>,
-                             std::vector<float>>);
-static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kFloat64), Numbers>,
+static_assert(
+    std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kFloat32), Values>, std::vector<float>>);
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kFloat64), Values>,
                              std::vector<double>>);
-static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kString), Numbers>,
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::kString), Values>,
                              std::vector<std::string>>);
 
-ValueType TypeOf(const Numbers& numbers) { return static_cast<ValueType>(numbers.index()); }
+ValueType TypeOf(const Values& values) { return static_cast<ValueType>(values.index()); }
 
 DataSetContent::DataSetContent(const SpectrumDataSet& ds, const MomentOptions& options, double time)
     : dataSet(ds), moments(ComputeDataSetMoments(ds, options)), time(time) {
@@ -130,7 +130,7 @@ std::vector<Variable> RecordVariables(const SchemaSettings& settings) {
                  std::vector<double> values;
                  for (int h = 0; h < content.dataSet.NHts; ++h)
                    values.push_back(heights.start + heights.step * h);
-                 return Numbers(std::move(values));
+                 return Values(std::move(values));
                }};
     if (!heights.unit.empty()) v.attributes.push_back(TextAttribute("units", heights.unit));
     variables.push_back(std::move(v));

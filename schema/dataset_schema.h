@@ -49,23 +49,23 @@ class SpectrumDataSet;
 
 namespace schema {
 
-// The types of values; each is the alternative of Numbers of the same position. kString: a text
+// The types of values; each is the alternative of Values of the same position. kString: a text
 // of any length per value (a campaign's file names).
 enum class ValueType : std::uint8_t { kUInt16, kInt32, kFloat32, kFloat64, kString };
 
-// Numbers of one type: an attribute's value (one number is a vector of one), or a variable's
+// Values of one type: an attribute's value (one number is a vector of one), or a variable's
 // values in C order over its dimensions (the last varies fastest). Texts only as a variable's
 // values.
-using Numbers = std::variant<std::vector<std::uint16_t>, std::vector<std::int32_t>, std::vector<float>,
-                             std::vector<double>, std::vector<std::string>>;
-ValueType TypeOf(const Numbers& numbers);
+using Values = std::variant<std::vector<std::uint16_t>, std::vector<std::int32_t>, std::vector<float>,
+                            std::vector<double>, std::vector<std::string>>;
+ValueType TypeOf(const Values& values);
 
 // The fill value of the point variables: no point (there is no signal).
 inline constexpr std::int32_t kNoPoint = kNoPointFill;
 
 struct Attribute {
   std::string name;
-  std::variant<std::string, Numbers> value;  // text, or numbers of one type
+  std::variant<std::string, Values> value;  // text, or numbers of one type
 };
 
 struct Dimension {
@@ -101,7 +101,7 @@ struct Variable {
   std::vector<Attribute> attributes;
   // Its values: as many as the product of its dimensions' lengths, of `type`. Of a variable on
   // an unlimited dimension (the outermost), one step's: the values of the file `content` holds.
-  std::function<Numbers(const DataSetContent& content)> values;
+  std::function<Values(const DataSetContent& content)> values;
 
   bool IsCoordinate() const { return dimensions.size() == 1 && dimensions.front() == name; }
   // The attribute called `name`, or nullptr.

@@ -36,7 +36,7 @@ class QuantityColumn {
         return;
     }
   }
-  Numbers Take() {
+  Values Take() {
     switch (type_) {
       case QuantityType::kDouble:
         return std::move(doubles_);
@@ -57,7 +57,7 @@ class QuantityColumn {
 };
 
 // The echo's value of every record.
-Numbers QuantityValues(const MomentQuantity& quantity, const DataSetContent& content) {
+Values QuantityValues(const MomentQuantity& quantity, const DataSetContent& content) {
   const std::vector<RecordMoments>& records = content.moments.records;
   QuantityColumn column(quantity.type, records.size());
   for (const RecordMoments& m : records) column.Add(quantity.value(m));
@@ -66,7 +66,7 @@ Numbers QuantityValues(const MomentQuantity& quantity, const DataSetContent& con
 
 // The value of every peak slot of every record, in (record, peak) order: a fill in the slots
 // after the peaks a record has.
-Numbers PeakValues(const MomentQuantity& quantity, const DataSetContent& content) {
+Values PeakValues(const MomentQuantity& quantity, const DataSetContent& content) {
   const DataSetMoments& moments = content.moments;
   const std::size_t slots = static_cast<std::size_t>(moments.options.maxPeaks);
   QuantityColumn column(quantity.type, moments.records.size() * slots);
@@ -79,7 +79,7 @@ Numbers PeakValues(const MomentQuantity& quantity, const DataSetContent& content
 }
 
 // The echo's peak of every record, from 1; kNoPoint where there is none.
-Numbers EchoPeakValues(const DataSetContent& content) {
+Values EchoPeakValues(const DataSetContent& content) {
   std::vector<std::int32_t> values;
   values.reserve(content.moments.records.size());
   for (const RecordMoments& m : content.moments.records)
@@ -96,7 +96,7 @@ void AddFlagAttributes(Variable& v) {
     if (!meanings.empty()) meanings += ' ';
     meanings += f.name;
   }
-  v.attributes.push_back({"flag_masks", Numbers(std::move(masks))});
+  v.attributes.push_back({"flag_masks", Values(std::move(masks))});
   v.attributes.push_back(TextAttribute("flag_meanings", meanings));
 }
 
@@ -170,7 +170,7 @@ Variable PeakCoordinate(int peaks) {
           [peaks](const DataSetContent&) {
             std::vector<std::int32_t> values(static_cast<std::size_t>(peaks));
             std::iota(values.begin(), values.end(), 1);
-            return Numbers(std::move(values));
+            return Values(std::move(values));
           }};
 }
 

@@ -12,13 +12,13 @@ inline Attribute TextAttribute(std::string name, std::string text) {
   return {std::move(name), std::move(text)};
 }
 inline Attribute IntAttribute(std::string name, std::int32_t value) {
-  return {std::move(name), Numbers(std::vector<std::int32_t>{value})};
+  return {std::move(name), Values(std::vector<std::int32_t>{value})};
 }
 inline Attribute FloatAttribute(std::string name, float value) {
-  return {std::move(name), Numbers(std::vector<float>{value})};
+  return {std::move(name), Values(std::vector<float>{value})};
 }
 inline Attribute DoubleAttribute(std::string name, double value) {
-  return {std::move(name), Numbers(std::vector<double>{value})};
+  return {std::move(name), Values(std::vector<double>{value})};
 }
 
 }  // namespace orrimap::schema
