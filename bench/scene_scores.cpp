@@ -36,6 +36,7 @@ std::vector<SceneReport> ReportsOf(std::span<const SpectrumRecord> records, int 
     if (r.signal) {
       r.shift = m.dopplerShift / options.pointStep;
       r.width = m.spectralWidth / options.pointStep;
+      r.points = m.signalPoints;
     }
     reports.push_back(r);
   }

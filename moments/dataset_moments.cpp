@@ -70,7 +70,7 @@ class Cleaning {
   bool Lines(std::span<const int> lines, double noiseMax) {
     PointSet notch;
     for (const int p : lines)
-      if (!replaced_[std::size_t(p - 1)] && HoldsNarrowLine(Values(), p, noiseMax))
+      if (!replaced_[std::size_t(p - 1)] && HoldsLinePeak(Values(), p, noiseMax))
         MarkLineNotch(Values(), p, notch);
     return notch.any() && Change([&](SpectrumRecord& c) { return BridgeRuns(c, notch, replaced_); });
   }

@@ -275,7 +275,10 @@ void Interference(std::vector<Record>& profile) {
   for (Record& r : profile) {
     std::vector<bool> notch(kCount, false);
     for (const int p : lines) {
-      if (r.replaced[std::size_t(p - 1)] || !NarrowLine(r.c, p, r.loadedNoise.max)) continue;
+      // Every record with a peak at the line's point holds it, narrow or on an echo.
+      const double v = r.c(p);
+      if (r.replaced[std::size_t(p - 1)] || !(v > r.loadedNoise.max && v >= r.c(p - 1) && v > r.c(p + 1)))
+        continue;
       int lo = r.c(p - 1) >= r.c(p) / 4 ? p - 1 : p;
       int hi = r.c(p + 1) >= r.c(p) / 4 ? p + 1 : p;
       for (int e = 0; e < 2 && SteepFall(r.c, hi, hi + 1); ++e) ++hi;

@@ -57,6 +57,11 @@ bool HoldsNarrowLine(const SpectrumRecord& c, int point, double noiseMax) {
          (At(c, point - 1) < quarter || At(c, point - 2) < quarter);
 }
 
+bool HoldsLinePeak(const SpectrumRecord& c, int point, double noiseMax) {
+  const double v = At(c, point);
+  return v > noiseMax && v >= At(c, point - 1) && v > At(c, point + 1);
+}
+
 void MarkLineNotch(const SpectrumRecord& c, int point, PointSet& notch) {
   const double quarter = At(c, point) / 4;
   int lo = At(c, point - 1) >= quarter ? point - 1 : point;

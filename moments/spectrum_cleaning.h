@@ -36,6 +36,10 @@ bool BridgeNotch(SpectrumRecord& c, int first, int last, PointSet& replaced);
 // Whether `c` holds a narrow line at `point`: c(p) above `noiseMax`, at least c(p - 1) and above
 // c(p + 1), and below c(p) / 4 within two points on either side.
 bool HoldsNarrowLine(const SpectrumRecord& c, int point, double noiseMax);
+// Whether `c` has a peak of a line at `point`, one of its profile's interference lines: c(point)
+// above `noiseMax` and a local maximum (c(point) >= c(point - 1), c(point) > c(point + 1)). A
+// record holds its profile's line so even where the line stands on an echo and is not narrow.
+bool HoldsLinePeak(const SpectrumRecord& c, int point, double noiseMax);
 
 // The notch of the narrow line at `point` marked in `notch`: the core p, with p + 1 and p - 1
 // where they are at least c(p) / 4, widened outward from each end while the fall is steep, at

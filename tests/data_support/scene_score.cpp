@@ -69,7 +69,11 @@ void AddSceneScores(SceneScores& scores, std::span<const SceneRecordTruth> truth
     if (t.echo) {
       const bool hit = LandsOnEcho(t, r.shift);
       Count(scores.echo, hit);
-      if (t.clutter) Count(scores.clutter, hit);
+      if (t.clutter) {
+        Count(scores.clutter, hit);
+        const double fromZero = std::fabs(std::remainder(t.echoCentre - 128.0, 256.0));
+        Count(fromZero > 3.0 * t.echoWidth + 2.0 ? scores.clutterClear : scores.clutterOnZero, hit);
+      }
       if (t.interference) Count(scores.interference, hit);
       if (t.target) Count(scores.target, hit);
       if (!t.clutter && !t.interference && !t.target) Count(scores.none, hit);
@@ -77,18 +81,20 @@ void AddSceneScores(SceneScores& scores, std::span<const SceneRecordTruth> truth
     }
     if (t.noiseOnly) {
       Count(scores.noiseReported, r.signal);
-      if (r.signal) scores.widestNoiseSignal = std::max(scores.widestNoiseSignal, r.width);
+      if (r.signal) scores.widestNoiseRegion = std::max(scores.widestNoiseRegion, r.points);
     }
   }
 }
 
 std::string SceneScoresText(const SceneScores& s) {
   std::string text = Line("echo found, all", s.echo) + Line("  with clutter", s.clutter) +
+                     Line("    echo clear of x = 0", s.clutterClear) +
+                     Line("    echo under the clutter", s.clutterOnZero) +
                      Line("  with interference", s.interference) + Line("  with a target", s.target) +
                      Line("  with none of these", s.none) + Line("  folded across the ends", s.folded) +
                      Line("noise only, signal reported", s.noiseReported);
   char widest[96];
-  std::snprintf(widest, sizeof widest, "%-28s %6.2f points\n", "  widest such signal", s.widestNoiseSignal);
+  std::snprintf(widest, sizeof widest, "%-28s %6d points\n", "  widest such region", s.widestNoiseRegion);
   return text + widest;
 }
 

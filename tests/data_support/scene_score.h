@@ -19,6 +19,7 @@ struct SceneReport {
   double shift = std::numeric_limits<double>::quiet_NaN();
   bool signal = false;  // a signal was reported (its moments are defined)
   double width = 0;     // the signal's spectral width in points
+  int points = 0;       // the signal region's width in points
 };
 
 // A shift lands on the echo when it lies within this many points of the truth's centre
@@ -36,15 +37,18 @@ struct Share {
 
 struct SceneScores {
   // Among the records with an echo: the shift on the echo.
-  Share echo;          // all of them
-  Share clutter;       // with clutter above the noise
-  Share interference;  // with an interference line
-  Share target;        // with a target
-  Share none;          // with none of the three
-  Share folded;        // whose echo crosses the ends of the axis
-  // Among the noise-only records: a signal reported, and the widest of those reported.
+  Share echo;           // all of them
+  Share clutter;        // with clutter above the noise
+  Share clutterClear;   // of those, the echo clear of x = 0 (beyond 3 sd + 2 points of it)
+  Share clutterOnZero;  // of those, the echo on x = 0, under the clutter (within 3 sd + 2 points)
+  Share interference;   // with an interference line
+  Share target;         // with a target
+  Share none;           // with none of the three
+  Share folded;         // whose echo crosses the ends of the axis
+  // Among the noise-only records: a signal reported, and the widest region of those reported,
+  // in points.
   Share noiseReported;
-  double widestNoiseSignal = 0;
+  int widestNoiseRegion = 0;
 };
 
 // Whether `shift` lands on the echo of `truth` (false when it has none or the shift is NaN).

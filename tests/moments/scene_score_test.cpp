@@ -1,64 +1,75 @@
 // The spectral moments scored on the synthetic day (data/synthetic_scene.h, the default 138 files
-// of 10 x 30 records): how often the reported shift lands on the echo, by what else the record
-// holds, and how often noise alone is reported as a signal.
+// of 10 x 30 records, 32 spectra averaged): how often the reported shift lands on the echo, by
+// what else the record holds, and how often noise alone is reported as a signal.
 //
-// The floors are the figures before any cleaning of the spectra (the largest value taken as the
-// signal), less 2 points: 44.2 % of the echo's records overall, 29.5 % with clutter, 14.1 % with
-// interference, 0.0 % with a target, 78.0 % with none of these; 0.4 % of the noise-only records
-// reported as a signal. The cleaning raises them.
+// Two settings, each with floors 1 to 2 points below what they gave when these floors were set:
+// every step off (the largest value taken as the signal) gave 56.3 % of the echo's records
+// overall, 35.6 % with clutter, 23.3 % with interference, 0.4 % with a target, 98.7 % with none
+// of these, and 0.4 % of the noise-only records as a signal, one of them 255 points wide; the
+// defaults gave 94.2 % overall, 89.5 % with clutter (99.9 % where the echo is clear of x = 0,
+// 52.1 % where it lies under the clutter, which every notch takes with it), 92.5 % with
+// interference, 90.8 % with a target, 99.0 % with none of these, and 0.1 % of the noise-only
+// records as a signal, none wider than 3 points.
 #include "tests/data_support/scene_score.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "data/synthetic_scene.h"
-#include "moments/spectral_moments.h"
+#include "moments/dataset_moments.h"
 
 namespace orrimap {
 namespace {
 
 using test_support::SceneReport;
+using test_support::SceneScores;
 
-// The one call of the moments: each record's shift, whether a signal was reported and its width.
+// The one call of the moments: each record's shift, whether a signal was reported, its width.
 std::vector<SceneReport> ReportsOf(std::span<const SpectrumRecord> records, int nhts,
                                    const MomentOptions& options) {
-  (void)nhts;
+  const DataSetMoments moments = ComputeRecordsMoments(records, nhts, options);
   std::vector<SceneReport> reports;
-  for (const SpectrumRecord& record : records) {
-    const RecordMoments m = ComputeRecordMoments(record, options);
+  for (const RecordMoments& m : moments.records) {
     SceneReport r;
     r.signal = (m.flags & (kNoSignal | kTooNarrow)) == 0;
     if (r.signal) {
       r.shift = m.dopplerShift;
       r.width = m.spectralWidth;
+      r.points = m.signalPoints;
     }
     reports.push_back(r);
   }
   return reports;
 }
 
-const test_support::SceneScores& DayScores() {
-  static const test_support::SceneScores scores = [] {
-    const SceneOptions scene;
-    MomentOptions options;
-    options.averages = kSceneAverages;
-    test_support::SceneScores s;
-    for (int file = 0; file < scene.files; ++file) {
-      const SceneFile f = SyntheticSceneFile(scene, file);
-      std::vector<SpectrumRecord> records(f.truth.size());
-      std::memcpy(records.data(), f.values.data(), f.values.size() * sizeof(float));
-      test_support::AddSceneScores(s, f.truth, ReportsOf(records, scene.nhts, options));
-    }
-    return s;
-  }();
-  return scores;
+SceneScores DayScores(const MomentOptions& options) {
+  const SceneOptions scene;
+  SceneScores s;
+  for (int file = 0; file < scene.files; ++file) {
+    const SceneFile f = SyntheticSceneFile(scene, file);
+    std::vector<SpectrumRecord> records(f.truth.size());
+    std::memcpy(records.data(), f.values.data(), f.values.size() * sizeof(float));
+    test_support::AddSceneScores(s, f.truth, ReportsOf(records, scene.nhts, options));
+  }
+  return s;
 }
 
-TEST(SceneScore, EchoFoundAtLeastAsOftenAsBeforeCleaning) {
-  const test_support::SceneScores& s = DayScores();
+MomentOptions Averaged(MomentOptions options) {
+  options.averages = kSceneAverages;
+  return options;
+}
+
+struct Floors {
+  double all, clutter, clutterClear, interference, target, none;
+  double noiseAtMost;  // share of the noise-only records reported as a signal
+  int widestAtMost;    // points of the widest region of those
+};
+
+void ExpectScores(const SceneScores& s, const Floors& f) {
   SCOPED_TRACE(test_support::SceneScoresText(s));
   struct Case {
     const char* name;
@@ -66,24 +77,29 @@ TEST(SceneScore, EchoFoundAtLeastAsOftenAsBeforeCleaning) {
     double floor;
   };
   const Case cases[] = {
-      {"all", s.echo, 0.42},
-      {"with clutter", s.clutter, 0.27},
-      {"with interference", s.interference, 0.12},
-      {"with none of these", s.none, 0.76},
+      {"all", s.echo, f.all},
+      {"with clutter", s.clutter, f.clutter},
+      {"with clutter, the echo clear of x = 0", s.clutterClear, f.clutterClear},
+      {"with interference", s.interference, f.interference},
+      {"with a target", s.target, f.target},
+      {"with none of these", s.none, f.none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_GT(c.share.records, 100);
     EXPECT_GE(c.share.Value(), c.floor);
   }
-  EXPECT_GT(s.target.records, 100);
+  ASSERT_GT(s.noiseReported.records, 5000);
+  EXPECT_LE(s.noiseReported.Value(), f.noiseAtMost);
+  EXPECT_LE(s.widestNoiseRegion, f.widestAtMost);
 }
 
-TEST(SceneScore, NoiseReportedAsASignalNoMoreOftenThanBeforeCleaning) {
-  const test_support::SceneScores& s = DayScores();
-  SCOPED_TRACE(test_support::SceneScoresText(s));
-  ASSERT_GT(s.noiseReported.records, 5000);
-  EXPECT_LE(s.noiseReported.Value(), 0.02);
+TEST(SceneScore, EveryStepOffScoresAsTheLargestValueDoes) {
+  ExpectScores(DayScores(Averaged(PlainMomentOptions())), {0.54, 0.33, 0.31, 0.21, 0.0, 0.97, 0.01, 256});
+}
+
+TEST(SceneScore, TheCleaningFindsTheEchoUnderClutterInterferenceAndTargets) {
+  ExpectScores(DayScores(Averaged({})), {0.93, 0.88, 0.99, 0.91, 0.89, 0.98, 0.005, 128});
 }
 
 }  // namespace
