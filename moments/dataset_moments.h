@@ -20,7 +20,8 @@
 //      line at p when c(p) > Nmax0, c(p) >= c(p - 1), c(p) > c(p + 1) and
 //      min(c(p + 1), c(p + 2)) < c(p) / 4 and min(c(p - 1), c(p - 2)) < c(p) / 4, p not replaced
 //      by step 1; p is a line of the profile when at least 3 and more than half of its records
-//      hold one at p. All lines found first; then in each record holding one, the notch is the
+//      hold one at p. All lines found first; then in each record with a peak at p (c(p) > Nmax0,
+//      c(p) >= c(p - 1), c(p) > c(p + 1), narrow or on an echo), the notch is the
 //      core p (plus p + 1 and p - 1 where at least c(p) / 4), widened from each end of the core
 //      while the fall is steep, 2 points at most; a record's notches that meet make one run,
 //      each run bridged as in step 1. Flag kInterferenceRemoved.
