@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "data/spectrum_dataset.h"
+#include "data/synthetic_scene.h"
 #include "moments/dataset_moments.h"
 #include "moments/sorted_values.h"
 #include "moments/spectral_moments.h"
@@ -40,6 +42,38 @@ BENCHMARK(BM_Moments900Records)->Unit(benchmark::kMicrosecond);
 
 void BM_Moments900RecordsPlain(benchmark::State& state) { Moments900(state, PlainMomentOptions()); }
 BENCHMARK(BM_Moments900RecordsPlain)->Unit(benchmark::kMicrosecond);
+
+// 900 records of the synthetic scene (data/synthetic_scene.h: the day's first three files of
+// 10 x 30, with clutter at the low gates, an interference line through every height, targets and
+// noise-only gates), so that every step has work to do.
+const std::vector<SpectrumRecord>& SceneRecords() {
+  static const std::vector<SpectrumRecord> records = [] {
+    std::vector<SpectrumRecord> out;
+    for (int file = 0; file < 3; ++file) {
+      const SceneFile f = SyntheticSceneFile({}, file);
+      const auto* first = reinterpret_cast<const SpectrumRecord*>(f.values.data());
+      out.insert(out.end(), first, first + f.values.size() / kPointsPerRecord);
+    }
+    return out;
+  }();
+  return records;
+}
+
+void Scene900(benchmark::State& state, MomentOptions options) {
+  options.averages = kSceneAverages;
+  const std::vector<SpectrumRecord>& records = SceneRecords();
+  for (auto _ : state) {
+    const DataSetMoments m = ComputeRecordsMoments(records, SceneOptions{}.nhts, options);
+    benchmark::DoNotOptimize(m.records.data());
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(records.size()));
+}
+
+void BM_Moments900SceneRecords(benchmark::State& state) { Scene900(state, {}); }
+BENCHMARK(BM_Moments900SceneRecords)->Unit(benchmark::kMicrosecond);
+
+void BM_Moments900SceneRecordsPlain(benchmark::State& state) { Scene900(state, PlainMomentOptions()); }
+BENCHMARK(BM_Moments900SceneRecordsPlain)->Unit(benchmark::kMicrosecond);
 
 void BM_Moments900RecordsReference(benchmark::State& state) {
   const SpectrumDataSet& ds = DataSet();
