@@ -69,10 +69,16 @@ void AddSceneScores(SceneScores& scores, std::span<const SceneRecordTruth> truth
     if (t.echo) {
       const bool hit = LandsOnEcho(t, r.shift);
       Count(scores.echo, hit);
+      const bool underClutter =
+          t.clutter && std::fabs(std::remainder(t.echoCentre - 128.0, 256.0)) <= 3.0 * t.echoWidth + 2.0;
       if (t.clutter) {
         Count(scores.clutter, hit);
-        const double fromZero = std::fabs(std::remainder(t.echoCentre - 128.0, 256.0));
-        Count(fromZero > 3.0 * t.echoWidth + 2.0 ? scores.clutterClear : scores.clutterOnZero, hit);
+        Count(underClutter ? scores.clutterOnZero : scores.clutterClear, hit);
+      }
+      if (!underClutter) {
+        Count(scores.echoClear, hit);
+        if (t.interference) Count(scores.interferenceClear, hit);
+        if (t.target) Count(scores.targetClear, hit);
       }
       if (t.interference) Count(scores.interference, hit);
       if (t.target) Count(scores.target, hit);
@@ -87,12 +93,13 @@ void AddSceneScores(SceneScores& scores, std::span<const SceneRecordTruth> truth
 }
 
 std::string SceneScoresText(const SceneScores& s) {
-  std::string text = Line("echo found, all", s.echo) + Line("  with clutter", s.clutter) +
-                     Line("    echo clear of x = 0", s.clutterClear) +
-                     Line("    echo under the clutter", s.clutterOnZero) +
-                     Line("  with interference", s.interference) + Line("  with a target", s.target) +
-                     Line("  with none of these", s.none) + Line("  folded across the ends", s.folded) +
-                     Line("noise only, signal reported", s.noiseReported);
+  std::string text =
+      Line("echo found, all", s.echo) + Line("  with clutter", s.clutter) +
+      Line("    echo clear of x = 0", s.clutterClear) + Line("    echo under the clutter", s.clutterOnZero) +
+      Line("  with interference", s.interference) + Line("  with a target", s.target) +
+      Line("  with none of these", s.none) + Line("  folded across the ends", s.folded) +
+      Line("echo not under the clutter", s.echoClear) + Line("  with interference", s.interferenceClear) +
+      Line("  with a target", s.targetClear) + Line("noise only, signal reported", s.noiseReported);
   char widest[96];
   std::snprintf(widest, sizeof widest, "%-28s %6d points\n", "  widest such region", s.widestNoiseRegion);
   return text + widest;

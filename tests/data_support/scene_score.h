@@ -45,6 +45,9 @@ struct SceneScores {
   Share target;         // with a target
   Share none;           // with none of the three
   Share folded;         // whose echo crosses the ends of the axis
+  // The same three among the records whose echo is not under the clutter (clear of x = 0, or no
+  // clutter above the noise): what a notch at zero Doppler leaves to be found.
+  Share echoClear, interferenceClear, targetClear;
   // Among the noise-only records: a signal reported, and the widest region of those reported,
   // in points.
   Share noiseReported;

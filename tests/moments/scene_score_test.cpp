@@ -8,8 +8,9 @@
 // of these, and 0.4 % of the noise-only records as a signal, one of them 255 points wide; the
 // defaults gave 94.2 % overall, 89.5 % with clutter (99.9 % where the echo is clear of x = 0,
 // 52.1 % where it lies under the clutter, which every notch takes with it), 92.5 % with
-// interference, 90.8 % with a target, 99.0 % with none of these, and 0.1 % of the noise-only
-// records as a signal, none wider than 3 points.
+// interference, 90.8 % with a target, 99.0 % with none of these; among the records whose echo
+// is not under the clutter 99.4 % overall, 99.5 % with interference and 95.7 % with a target;
+// and 0.1 % of the noise-only records as a signal, none wider than 3 points.
 #include "tests/data_support/scene_score.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +66,9 @@ MomentOptions Averaged(MomentOptions options) {
 
 struct Floors {
   double all, clutter, clutterClear, interference, target, none;
-  double noiseAtMost;  // share of the noise-only records reported as a signal
-  int widestAtMost;    // points of the widest region of those
+  double allClear, interferenceClear, targetClear;  // the echo not under the clutter
+  double noiseAtMost;                               // share of the noise-only records reported as a signal
+  int widestAtMost;                                 // points of the widest region of those
 };
 
 void ExpectScores(const SceneScores& s, const Floors& f) {
@@ -83,10 +85,13 @@ void ExpectScores(const SceneScores& s, const Floors& f) {
       {"with interference", s.interference, f.interference},
       {"with a target", s.target, f.target},
       {"with none of these", s.none, f.none},
+      {"the echo not under the clutter", s.echoClear, f.allClear},
+      {"with interference, the echo not under the clutter", s.interferenceClear, f.interferenceClear},
+      {"with a target, the echo not under the clutter", s.targetClear, f.targetClear},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_GT(c.share.records, 100);
+    ASSERT_GT(c.share.records, 200);
     EXPECT_GE(c.share.Value(), c.floor);
   }
   ASSERT_GT(s.noiseReported.records, 5000);
@@ -95,11 +100,12 @@ void ExpectScores(const SceneScores& s, const Floors& f) {
 }
 
 TEST(SceneScore, EveryStepOffScoresAsTheLargestValueDoes) {
-  ExpectScores(DayScores(Averaged(PlainMomentOptions())), {0.54, 0.33, 0.31, 0.21, 0.0, 0.97, 0.01, 256});
+  ExpectScores(DayScores(Averaged(PlainMomentOptions())),
+               {0.54, 0.33, 0.31, 0.21, 0.0, 0.97, 0.58, 0.21, 0.0, 0.01, 256});
 }
 
 TEST(SceneScore, TheCleaningFindsTheEchoUnderClutterInterferenceAndTargets) {
-  ExpectScores(DayScores(Averaged({})), {0.93, 0.88, 0.99, 0.91, 0.89, 0.98, 0.005, 128});
+  ExpectScores(DayScores(Averaged({})), {0.93, 0.88, 0.99, 0.91, 0.89, 0.98, 0.99, 0.99, 0.95, 0.005, 128});
 }
 
 }  // namespace
