@@ -41,44 +41,47 @@ py::dtype QuantityDtype(const MomentQuantity& quantity) {
 
 // One array of the result and how its i-th value is read from the moments (empty: not defined,
 // NaN in a float64 array, 0 in an integer one: a count of a peak slot that holds no peak).
+using ValueAt = std::function<std::optional<double>(const DataSetMoments&, std::size_t)>;
 struct Output {
   char kind;  // 'f' float64, 'u' uint16, 'i' int32
   void* values;
-  std::function<std::optional<double>(const DataSetMoments&, std::size_t)> value;
+  std::size_t count;
+  ValueAt value;
 };
 
 template <typename T>
-void Fill(const Output& out, const DataSetMoments& moments, std::size_t count) {
+void Fill(const Output& out, const DataSetMoments& moments) {
   T* values = static_cast<T*>(out.values);
   const double fill = out.kind == 'f' ? kNaN : 0.0;
-  for (std::size_t i = 0; i < count; ++i) values[i] = static_cast<T>(out.value(moments, i).value_or(fill));
+  for (std::size_t i = 0; i < out.count; ++i)
+    values[i] = static_cast<T>(out.value(moments, i).value_or(fill));
 }
+
+// The arrays of a result, made with the interpreter's lock and filled without it.
 
 class Arrays {
  public:
   explicit Arrays(const std::vector<py::ssize_t>& shape) : shape_(shape) {}
 
   // A new array of `dtype`, with `lastAxis` points on a last axis when above 0.
-  void Add(const std::string& name, const py::dtype& dtype, py::ssize_t lastAxis,
-           std::function<std::optional<double>(const DataSetMoments&, std::size_t)> value) {
+  void Add(const std::string& name, const py::dtype& dtype, py::ssize_t lastAxis, ValueAt value) {
     std::vector<py::ssize_t> shape = shape_;
     if (lastAxis > 0) shape.push_back(lastAxis);
     py::array values(dtype, shape);
     result_[py::str(name)] = values;
-    outputs_.push_back(Output{dtype.kind(), values.mutable_data(), std::move(value)});
-    counts_.push_back(static_cast<std::size_t>(values.size()));
+    outputs_.push_back(Output{dtype.kind(), values.mutable_data(), static_cast<std::size_t>(values.size()),
+                              std::move(value)});
   }
 
   // Fills every array from `moments`; needs no Python.
   void Fill(const DataSetMoments& moments) const {
-    for (std::size_t i = 0; i < outputs_.size(); ++i) {
-      const Output& out = outputs_[i];
+    for (const Output& out : outputs_) {
       if (out.kind == 'f')
-        python::Fill<double>(out, moments, counts_[i]);
+        python::Fill<double>(out, moments);
       else if (out.kind == 'u')
-        python::Fill<std::uint16_t>(out, moments, counts_[i]);
+        python::Fill<std::uint16_t>(out, moments);
       else
-        python::Fill<std::int32_t>(out, moments, counts_[i]);
+        python::Fill<std::int32_t>(out, moments);
     }
   }
 
@@ -88,7 +91,6 @@ class Arrays {
   std::vector<py::ssize_t> shape_;
   py::dict result_;
   std::vector<Output> outputs_;
-  std::vector<std::size_t> counts_;
 };
 
 // The arrays of every peak slot: each quantity a peak has (peak_snr, ...: the names of the
