@@ -163,8 +163,8 @@ class OrrimapBackendEntrypoint(BackendEntrypoint):
         given = dict(averages=averages, min_width=min_width, point_step=point_step, clutter=clutter,
                      interference=interference, min_noise_points=min_noise_points, max_peaks=max_peaks,
                      continuity=continuity, plain=plain)
-        # Checked before the file is read; what is given as None keeps its default.
-        settings = _orrimap.moment_settings({name: value for name, value in given.items() if value is not None})
+        # Checked before the file is read; a step given as None keeps its default.
+        settings = _orrimap.moment_settings(given)
         point_unit = str(point_unit)
         description = _orrimap.describe(path, nsets, nhts, settings, point_unit, time)
         dimensions = description["dimensions"]
