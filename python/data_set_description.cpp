@@ -14,9 +14,9 @@
 
 #include "python/file_time_argument.h"
 #include "python/loaded_spectra.h"
+#include "python/moment_arguments.h"
 #include "python/path_argument.h"
 #include "python/record_dimensions.h"
-#include "python/spectral_moments_binding.h"
 #include "schema/campaign_schema.h"
 #include "schema/dataset_schema.h"
 #include "schema/moment_variables.h"
@@ -39,9 +39,9 @@ struct Request {
   schema::SchemaSettings settings;
 };
 
-Request MakeRequest(const py::object& path, const py::object& nsets, const py::object& nhts, int averages,
-                    int minWidth, double pointStep, const std::string& pointUnit) {
-  schema::SchemaSettings settings{CheckedMomentOptions(averages, minWidth, pointStep),
+Request MakeRequest(const py::object& path, const py::object& nsets, const py::object& nhts,
+                    const py::dict& momentSettings, const std::string& pointUnit) {
+  schema::SchemaSettings settings{CheckedMomentOptions(MomentArgumentsFromDict(momentSettings)),
                                   pointUnit.empty() ? std::string("1") : pointUnit};
   std::string name = PathArgument(path);
   return Request{std::move(name), RequiredDimensions(nsets, nhts), std::move(settings)};
@@ -223,34 +223,31 @@ py::dict VariableValues(const Request& request, const std::vector<std::string>& 
 void BindDataSetDescription(py::module_& m) {
   m.def(
       "describe",
-      [](const py::object& path, const py::object& nsets, const py::object& nhts, int averages, int minWidth,
-         double pointStep, const std::string& pointUnit, const std::string& time) {
+      [](const py::object& path, const py::object& nsets, const py::object& nhts, const py::dict& settings,
+         const std::string& pointUnit, const std::string& time) {
         const TimeRule rule = FileTimeRule(time);
-        return DescriptionForPython(MakeRequest(path, nsets, nhts, averages, minWidth, pointStep, pointUnit),
-                                    rule);
+        return DescriptionForPython(MakeRequest(path, nsets, nhts, settings, pointUnit), rule);
       },
-      py::arg("path"), py::arg("nsets"), py::arg("nhts"), py::arg("averages") = 1, py::arg("min_width") = 3,
-      py::arg("point_step") = 1.0, py::arg("point_unit") = "", py::arg("time") = "mtime");
+      py::arg("path"), py::arg("nsets"), py::arg("nhts"), py::arg("settings") = py::dict(),
+      py::arg("point_unit") = "", py::arg("time") = "mtime");
   m.def(
       "variable_values",
-      [](const py::object& path, const py::object& nsets, const py::object& nhts, int averages, int minWidth,
-         double pointStep, const std::string& pointUnit, const std::vector<std::string>& names) {
-        return VariableValues(MakeRequest(path, nsets, nhts, averages, minWidth, pointStep, pointUnit),
-                              names);
+      [](const py::object& path, const py::object& nsets, const py::object& nhts, const py::dict& settings,
+         const std::string& pointUnit, const std::vector<std::string>& names) {
+        return VariableValues(MakeRequest(path, nsets, nhts, settings, pointUnit), names);
       },
-      py::arg("path"), py::arg("nsets"), py::arg("nhts"), py::arg("averages"), py::arg("min_width"),
-      py::arg("point_step"), py::arg("point_unit"), py::arg("names"));
+      py::arg("path"), py::arg("nsets"), py::arg("nhts"), py::arg("settings"), py::arg("point_unit"),
+      py::arg("names"));
   m.def(
       "moment_values",
-      [](const py::object& path, const py::object& nsets, const py::object& nhts, int averages, int minWidth,
-         double pointStep, const std::string& pointUnit) {
-        const Request request = MakeRequest(path, nsets, nhts, averages, minWidth, pointStep, pointUnit);
+      [](const py::object& path, const py::object& nsets, const py::object& nhts, const py::dict& settings,
+         const std::string& pointUnit) {
+        const Request request = MakeRequest(path, nsets, nhts, settings, pointUnit);
         std::vector<std::string> names;
         for (const schema::Variable& v : schema::MomentVariables(request.settings)) names.push_back(v.name);
         return VariableValues(request, names);
       },
-      py::arg("path"), py::arg("nsets"), py::arg("nhts"), py::arg("averages"), py::arg("min_width"),
-      py::arg("point_step"), py::arg("point_unit"));
+      py::arg("path"), py::arg("nsets"), py::arg("nhts"), py::arg("settings"), py::arg("point_unit"));
 }
 
 }  // namespace orrimap::python

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@
 #include "moments/moment_quantities.h"
 #include "moments/spectral_moments.h"
 #include "python/loaded_spectra.h"
+#include "python/moment_arguments.h"
+#include "python/number_arguments.h"
+#include "schema/moment_variables.h"
 
 namespace py = pybind11;
 
@@ -22,6 +27,8 @@ namespace orrimap::python {
 namespace {
 
 using FloatValues = py::array_t<float, py::array::c_style | py::array::forcecast>;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The quantities whose every value is a whole number that is always there: integer arrays (the
 // flags unsigned 16-bit). Every other quantity is float64, NaN where orrimap-cli leaves the field
@@ -32,57 +39,108 @@ py::dtype QuantityDtype(const MomentQuantity& quantity) {
   return py::dtype::of<double>();
 }
 
+// One array of the result and how its i-th value is read from the moments (empty: not defined,
+// NaN in a float64 array, 0 in an integer one: a count of a peak slot that holds no peak).
+using ValueAt = std::function<std::optional<double>(const DataSetMoments&, std::size_t)>;
+struct Output {
+  char kind;  // 'f' float64, 'u' uint16, 'i' int32
+  void* values;
+  std::size_t count;
+  ValueAt value;
+};
+
 template <typename T>
-void FillQuantity(const MomentQuantity& quantity, std::span<const RecordMoments> moments, void* out) {
-  T* values = static_cast<T*>(out);
-  for (std::size_t i = 0; i < moments.size(); ++i)
-    values[i] = static_cast<T>(quantity.value(moments[i]).value_or(std::numeric_limits<double>::quiet_NaN()));
+void Fill(const Output& out, const DataSetMoments& moments) {
+  T* values = static_cast<T*>(out.values);
+  const double fill = out.kind == 'f' ? kNaN : 0.0;
+  for (std::size_t i = 0; i < out.count; ++i)
+    values[i] = static_cast<T>(out.value(moments, i).value_or(fill));
+}
+
+// The arrays of a result, made with the interpreter's lock and filled without it.
+
+class Arrays {
+ public:
+  explicit Arrays(const std::vector<py::ssize_t>& shape) : shape_(shape) {}
+
+  // A new array of `dtype`, with `lastAxis` points on a last axis when above 0.
+  void Add(const std::string& name, const py::dtype& dtype, py::ssize_t lastAxis, ValueAt value) {
+    std::vector<py::ssize_t> shape = shape_;
+    if (lastAxis > 0) shape.push_back(lastAxis);
+    py::array values(dtype, shape);
+    result_[py::str(name)] = values;
+    outputs_.push_back(Output{dtype.kind(), values.mutable_data(), static_cast<std::size_t>(values.size()),
+                              std::move(value)});
+  }
+
+  // Fills every array from `moments`; needs no Python.
+  void Fill(const DataSetMoments& moments) const {
+    for (const Output& out : outputs_) {
+      if (out.kind == 'f')
+        python::Fill<double>(out, moments);
+      else if (out.kind == 'u')
+        python::Fill<std::uint16_t>(out, moments);
+      else
+        python::Fill<std::int32_t>(out, moments);
+    }
+  }
+
+  py::dict Result() const { return result_; }
+
+ private:
+  std::vector<py::ssize_t> shape_;
+  py::dict result_;
+  std::vector<Output> outputs_;
+};
+
+// The arrays of every peak slot: each quantity a peak has (peak_snr, ...: the names of the
+// NetCDF variables) on a last axis of max_peaks, the strongest peak first, the slots after a
+// record's peak_count empty; and echo_index, the echo's place on that axis, from 0 (-1: none).
+void AddPeakArrays(Arrays& arrays, const MomentOptions& options) {
+  const auto slots = static_cast<std::size_t>(options.maxPeaks);
+  for (const MomentQuantity* quantity : PeakQuantities()) {
+    arrays.Add(schema::PeakVariableName(quantity->name), QuantityDtype(*quantity), options.maxPeaks,
+               [quantity, slots](const DataSetMoments& m, std::size_t i) -> std::optional<double> {
+                 const std::size_t record = i / slots;
+                 if (i % slots >= static_cast<std::size_t>(m.records[record].peakCount)) return std::nullopt;
+                 return quantity->peakValue(m.peaks[i]);
+               });
+  }
+  arrays.Add("echo_index", py::dtype::of<std::int32_t>(), 0, [](const DataSetMoments& m, std::size_t i) {
+    return std::optional<double>(m.records[i].echoPeak);
+  });
 }
 
 // The moments of `records` (a run of whole records in profiles of `nhts`), as arrays of `shape`
-// under the names of the quantities given under `options`, in their order. Computed without the
-// interpreter's lock: other Python threads run meanwhile.
+// under the names of the quantities given under `options`, in their order; with `peaks` the
+// arrays of the peaks after them. Computed without the interpreter's lock: other Python threads
+// run meanwhile.
 py::dict MomentArrays(std::span<const SpectrumRecord> records, int nhts,
                       const std::vector<py::ssize_t>& shape, const SpectrumDataSet* dataSet,
-                      const MomentOptions& options) {
-  py::dict result;
-  struct Output {
-    const MomentQuantity* quantity;
-    char kind;  // 'f' float64, 'u' uint16, 'i' int32
-    void* values;
-  };
-  std::vector<Output> outputs;
-  for (const MomentQuantity* quantity : GivenQuantities(options)) {
-    const py::dtype type = QuantityDtype(*quantity);
-    py::array values(type, shape);
-    result[py::str(quantity->name.data(), quantity->name.size())] = values;
-    outputs.push_back(Output{quantity, type.kind(), values.mutable_data()});
-  }
+                      const MomentOptions& options, bool peaks) {
+  Arrays arrays(shape);
+  for (const MomentQuantity* quantity : GivenQuantities(options))
+    arrays.Add(std::string(quantity->name), QuantityDtype(*quantity), 0,
+               [quantity](const DataSetMoments& m, std::size_t i) { return quantity->value(m.records[i]); });
+  if (peaks) AddPeakArrays(arrays, options);
   {
     const py::gil_scoped_release unlocked;
     const DataSetMoments moments =
         dataSet ? ComputeDataSetMoments(*dataSet, options) : ComputeRecordsMoments(records, nhts, options);
-    for (const Output& out : outputs) {
-      if (out.kind == 'f')
-        FillQuantity<double>(*out.quantity, moments.records, out.values);
-      else if (out.kind == 'u')
-        FillQuantity<std::uint16_t>(*out.quantity, moments.records, out.values);
-      else
-        FillQuantity<std::int32_t>(*out.quantity, moments.records, out.values);
-    }
+    arrays.Fill(moments);
   }
-  return result;
+  return arrays.Result();
 }
 
-py::dict MomentsOfLoaded(const LoadedSpectra& loaded, const MomentOptions& options) {
+py::dict MomentsOfLoaded(const LoadedSpectra& loaded, const MomentOptions& options, bool peaks) {
   const SpectrumDataSet& ds = *loaded.dataSet;
   return MomentArrays(std::span(ds.Records(), std::size_t(ds.NRec)), ds.NHts, {ds.NSets, ds.NHts}, &ds,
-                      options);
+                      options, peaks);
 }
 
 // Values of any shape whose last dimension is the 256 points of a record. A file's name is none:
 // its records cannot be told without nsets and nhts, which load takes.
-py::dict MomentsOfValues(const py::object& object, const MomentOptions& options) {
+py::dict MomentsOfValues(const py::object& object, const MomentOptions& options, bool peaks) {
   if (py::isinstance<py::str>(object) || py::isinstance<py::bytes>(object) ||
       py::hasattr(object, "__fspath__"))
     throw py::type_error(
@@ -102,41 +160,55 @@ py::dict MomentsOfValues(const py::object& object, const MomentOptions& options)
   // profile along the dimension before the points (one record alone is a profile of itself).
   const int nhts = values.ndim() >= 2 ? static_cast<int>(values.shape(values.ndim() - 2)) : 1;
   const std::size_t count = total / kPointsPerRecord;
-  if (count == 0) return MomentArrays({}, 1, shape, nullptr, options);
+  if (count == 0) return MomentArrays({}, 1, shape, nullptr, options, peaks);
   return MomentArrays(std::span(reinterpret_cast<const SpectrumRecord*>(data), count), nhts, shape, nullptr,
-                      options);
+                      options, peaks);
 }
 
 }  // namespace
 
-MomentOptions CheckedMomentOptions(int averages, int minWidth, double pointStep) {
-  if (averages < 1) throw py::value_error("averages must be 1 or more, not " + std::to_string(averages));
-  if (minWidth < 1) throw py::value_error("min_width must be 1 or more, not " + std::to_string(minWidth));
-  if (!std::isfinite(pointStep) || pointStep <= 0)
-    throw py::value_error("point_step must be a finite number above 0, not " + std::to_string(pointStep));
-  MomentOptions options = PlainMomentOptions();
-  options.averages = averages;
-  options.minWidth = minWidth;
-  options.pointStep = pointStep;
-  return options;
-}
-
 void BindMoments(py::module_& m) {
   m.def(
       "moments",
-      [](const py::object& valuesOrLoaded, int averages, int minWidth, double pointStep) {
-        const MomentOptions options = CheckedMomentOptions(averages, minWidth, pointStep);
+      [](const py::object& valuesOrLoaded, const py::object& averages, const py::object& minWidth,
+         const py::object& pointStep, const py::object& clutter, const py::object& interference,
+         const py::object& minNoisePoints, const py::object& maxPeaks, const py::object& continuity,
+         const py::object& plain, const py::object& peaks) {
+        const MomentOptions options =
+            CheckedMomentOptions(MomentArguments{averages, minWidth, pointStep, clutter, interference,
+                                                 minNoisePoints, maxPeaks, continuity, plain});
+        const bool withPeaks = SwitchArgument(peaks, "peaks");
         if (py::isinstance<LoadedSpectra>(valuesOrLoaded))
-          return MomentsOfLoaded(valuesOrLoaded.cast<const LoadedSpectra&>(), options);
-        return MomentsOfValues(valuesOrLoaded, options);
+          return MomentsOfLoaded(valuesOrLoaded.cast<const LoadedSpectra&>(), options, withPeaks);
+        return MomentsOfValues(valuesOrLoaded, options, withPeaks);
       },
-      py::arg("values_or_loaded"), py::arg("averages") = 1, py::arg("min_width") = 3,
-      py::arg("point_step") = 1.0,
-      "The spectral moments of every record, as orrimap-cli moments computes them: a dict of arrays "
-      "under the names of its columns (noise_level ... moment_flags), shaped as the records (nsets, nhts) "
-      "of what orrimap.load returns, or as the values without their last dimension of 256 points. "
-      "moment_flags is uint16, noise_points and signal_points int32, every other column float64 with NaN "
-      "where a quantity is not defined.");
+      // A step's argument not given is None, shown with the default it stands for: plain=True
+      // refuses a step's argument that is given, whatever its value.
+      py::arg("values_or_loaded"), py::kw_only(), py::arg_v("averages", py::none(), "1"),
+      py::arg_v("min_width", py::none(), "3"), py::arg_v("point_step", py::none(), "1.0"),
+      py::arg_v("clutter", py::none(), "12"), py::arg_v("interference", py::none(), "True"),
+      py::arg_v("min_noise_points", py::none(), "32"), py::arg_v("max_peaks", py::none(), "3"),
+      py::arg_v("continuity", py::none(), "True"), py::arg("plain") = false, py::arg("peaks") = false,
+      "The spectral moments of every record, as orrimap-cli moments computes them with the same "
+      "settings: a dict of arrays under the names of its columns (noise_level ... moment_flags, then "
+      "peak_count with max_peaks above 1 and unfolded_shift with continuity), shaped as the records "
+      "(nsets, nhts) of what orrimap.load returns, or as the values without their last dimension of 256 "
+      "points (the dimension before it the heights of a profile). moment_flags is uint16, noise_points, "
+      "signal_points and peak_count int32, every other array float64 with NaN where a quantity is not "
+      "defined.\n\n"
+      "The cleaning steps, each on by default: clutter (the ground-clutter notch's most points each side "
+      "of zero shift, 0 (off) to 127), interference (interference lines taken out), min_noise_points "
+      "(the noise holds at least this many points, 0 to 256), max_peaks (peaks found per record, 1 to 8), "
+      "continuity (the echo chosen by continuity with height, its shift unfolded); plain=True turns "
+      "every step off (the single-peak moments of each record alone) and cannot be given with a step's "
+      "argument. averages (1 or more), min_width (1 or more) and point_step (above 0) as orrimap-cli "
+      "takes them. A setting out of its range is a ValueError naming it.\n\n"
+      "peaks=True adds every peak's quantities, as moments --peaks gives them: peak_peak_point ... "
+      "peak_kurtosis (the names of the NetCDF variables), each on a last axis of max_peaks, the strongest "
+      "peak first, NaN (0 in peak_signal_points) in the slots after a record's peaks; and echo_index "
+      "(int32), the echo's place on that axis from 0, -1 where the record has no peak: "
+      "numpy.take_along_axis(m['peak_snr'], m['echo_index'][..., None], -1) is the echo's snr where it "
+      "has one.");
 }
 
 }  // namespace orrimap::python

@@ -1,15 +1,18 @@
 # A campaign in Python, two ways, in one process each time: the mean SNR profile (over the files
 # and the data sets, for each height) of FILES spectrum files of 50 x 18 records
 #   orrimap  xarray.open_mfdataset(engine="orrimap", parallel=True) and the mean of its snr, run
-#            by Dask's scheduler in this process on one thread;
+#            by Dask's scheduler in this process on one thread: with the moments' defaults (every
+#            cleaning step on, three peaks per record) and with plain=True (every step off);
 #   numpy    each file read with numpy, the moments of its records computed vectorised over the
-#            records (sorted prefix sums for the noise, the region by masks), and the mean;
-# beside them, xarray's own part of the first: the same open_mfdataset and mean over an engine
-# that hands out one file's data set already in memory, reading nothing. Then one file: its snr
-# read against all 12 moment variables read (the moments computed once for all of them), each
-# from a data set opened anew with nothing kept from before. Then the orrimap way on a
-# LocalCluster of one worker process and of two. Prints the times (best of RUNS), the ratio
-# against its target and the speed-up; fails when the profiles differ.
+#            records (sorted prefix sums for the noise, the region by masks: the single-peak
+#            definitions, which plain=True computes), and the mean;
+# beside each, xarray's own part of the first: the same open_mfdataset and mean over an engine that
+# hands out one file's data set (of those settings) already in memory, reading nothing. Then one
+# file: its snr read against every moment variable read (the moments computed once for all of
+# them), each from a data set opened anew with nothing kept from before. Then the orrimap way, with
+# the defaults, on a LocalCluster of one worker process and of two. Prints the times (best of
+# RUNS), the ratios against the peer and the speed-up; fails when the plain profile differs from
+# numpy's, or a cluster's profile from the one-thread profile of the same settings.
 #   compare_python.py FOLDER_OF_FILES [RUNS]
 import glob
 import os
@@ -42,9 +45,9 @@ def numpy_profile(files):
     return np.nanmean(snr, axis=(0, 1))
 
 
-def orrimap_profile(files, engine="orrimap"):
+def orrimap_profile(files, engine="orrimap", **settings):
     campaign = xr.open_mfdataset(files, engine=engine, combine="nested", concat_dim="time", parallel=True,
-                                 nsets=NSETS, nhts=NHTS)
+                                 nsets=NSETS, nhts=NHTS, **settings)
     return campaign.snr.mean(("time", "set")).compute().values
 
 
@@ -53,7 +56,7 @@ class InMemory(BackendEntrypoint):
 
     loaded = None
 
-    def open_dataset(self, filename_or_obj, *, drop_variables=None, nsets=None, nhts=None):
+    def open_dataset(self, filename_or_obj, *, drop_variables=None, nsets=None, nhts=None, **settings):
         return InMemory.loaded.copy()
 
 
@@ -76,6 +79,10 @@ def best(runs, job):
     return min(times), result
 
 
+# The settings the campaign is timed with.
+SETTINGS = {"defaults": {}, "plain": {"plain": True}}
+
+
 def main():
     folder = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
@@ -84,30 +91,38 @@ def main():
           f"{os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
 
     t_numpy, p_numpy = best(runs, lambda: numpy_profile(files))
+    print(f"{'in one process':<44}{'s':>8}")
+    print(f"{'numpy, vectorised single-peak moments':<44}{t_numpy:>8.2f}")
+    profiles = {}
     # The opening and the computing alike on this thread.
     with dask.config.set(scheduler="synchronous"):
-        t_ours, p_ours = best(runs, lambda: orrimap_profile(files))
-        InMemory.loaded = xr.open_dataset(files[0], engine="orrimap", nsets=NSETS, nhts=NHTS).load()
-        t_xarray, _ = best(runs, lambda: orrimap_profile(files, InMemory))
-    if not np.allclose(p_ours, p_numpy, rtol=1e-9, atol=0):
-        print("error: the two mean SNR profiles differ:", p_ours, p_numpy, file=sys.stderr)
+        for name, settings in SETTINGS.items():
+            t_ours, profiles[name] = best(runs, lambda: orrimap_profile(files, **settings))
+            InMemory.loaded = xr.open_dataset(files[0], engine="orrimap", nsets=NSETS, nhts=NHTS, **settings).load()
+            t_xarray, _ = best(runs, lambda: orrimap_profile(files, InMemory))
+            ratio = t_ours / t_numpy
+            print(f"{f'orrimap, {name}: open_mfdataset, one thread':<44}{t_ours:>8.2f}   ratio {ratio:.3f} "
+                  f"(target <= {TARGET}: {'met' if ratio <= TARGET else 'NOT met'})")
+            print(f"{'  of which xarray with no file read':<44}{t_xarray:>8.2f}   ratio {t_xarray / t_numpy:.3f}")
+    # The peer computes the single-peak definitions: the plain profile is the one to agree with it.
+    if not np.allclose(profiles["plain"], p_numpy, rtol=1e-9, atol=0):
+        print("error: the plain and the numpy mean SNR profiles differ:", profiles["plain"], p_numpy,
+              file=sys.stderr)
         sys.exit(1)
-    ratio = t_ours / t_numpy
-    print(f"{'in one process':<36}{'s':>8}")
-    print(f"{'numpy, vectorised moments':<36}{t_numpy:>8.2f}")
-    print(f"{'orrimap: open_mfdataset, one thread':<36}{t_ours:>8.2f}   ratio {ratio:.3f} (target <= {TARGET}: "
-          f"{'met' if ratio <= TARGET else 'NOT met'})")
-    print(f"{'  of which xarray with no file read':<36}{t_xarray:>8.2f}   ratio {t_xarray / t_numpy:.3f}")
+    print(f"the defaults' mean SNR profile against the plain one: "
+          f"{np.max(np.abs(profiles['defaults'] - profiles['plain'])):.3g} dB apart at most")
 
     # Each file on its own: the mean time of one over the first 100, best of 5 * RUNS.
     some = files[:100]
+    moment_count = len([v for v in xr.open_dataset(some[0], engine="orrimap", nsets=NSETS, nhts=NHTS).data_vars
+                        if v != "spectrum"])
     start = backend.cache.computations
     t_open, t_one, t_all = (best(5 * runs, lambda: read_each_file(some, variables))[0] / len(some)
                             for variables in ([], ["snr"], None))
     computations = (backend.cache.computations - start) / (2 * 5 * runs * len(some))
-    print(f"one file opened: {t_open * 1e3:.2f} ms; then its snr read: {(t_one - t_open) * 1e3:.2f} ms, all 12 "
-          f"moment variables: {(t_all - t_open) * 1e3:.2f} ms ({(t_all - t_open) / (t_one - t_open):.2f} x); "
-          f"the moments computed {computations:g} time(s) per file read")
+    print(f"one file opened: {t_open * 1e3:.2f} ms; then its snr read: {(t_one - t_open) * 1e3:.2f} ms, all "
+          f"{moment_count} moment variables: {(t_all - t_open) * 1e3:.2f} ms ({(t_all - t_open) / (t_one - t_open):.2f} "
+          f"x); the moments computed {computations:g} time(s) per file read")
 
     import distributed
     cluster_times = {}
@@ -117,10 +132,10 @@ def main():
                 distributed.Client(cluster):
             orrimap_profile(files[:workers * 2])  # the workers import what they need
             cluster_times[workers], profile = best(runs, lambda: orrimap_profile(files))
-        if not np.allclose(profile, p_numpy, rtol=1e-9, atol=0):
-            print("error: the cluster's profile differs", file=sys.stderr)
+        if not np.array_equal(profile, profiles["defaults"]):
+            print("error: the cluster's profile differs from the one thread's", file=sys.stderr)
             sys.exit(1)
-        print(f"{f'orrimap on {workers} Dask worker(s)':<36}{cluster_times[workers]:>8.2f}")
+        print(f"{f'orrimap, defaults, on {workers} Dask worker(s)':<44}{cluster_times[workers]:>8.2f}")
     print(f"speed-up from one worker to two: {cluster_times[1] / cluster_times[2]:.2f}")
 
 

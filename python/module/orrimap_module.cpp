@@ -4,6 +4,7 @@
 
 #include "python/data_set_description.h"
 #include "python/loaded_spectra.h"
+#include "python/moment_arguments.h"
 #include "python/spectral_moments_binding.h"
 
 PYBIND11_MODULE(_orrimap, m) {
@@ -11,5 +12,6 @@ PYBIND11_MODULE(_orrimap, m) {
   m.attr("__version__") = ORRIMAP_VERSION;
   orrimap::python::BindLoad(m);
   orrimap::python::BindMoments(m);
+  orrimap::python::BindMomentSettings(m);
   orrimap::python::BindDataSetDescription(m);
 }

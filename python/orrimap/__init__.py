@@ -11,13 +11,17 @@ load(path, nsets, nhts)
     float32 array (nsets, nhts, 256) over the loaded values), .minimum, .maximum,
     .second_lowest, .records_in_file, .negative_values. A file the viewer refuses raises
     LoadError with the viewer's message.
-moments(values_or_loaded, averages=1, min_width=3, point_step=1.0)
-    The spectral moments of every record as orrimap-cli moments computes them, as a dict of
-    numpy arrays.
+moments(values_or_loaded, *, averages=1, min_width=3, point_step=1.0, clutter=12, interference=True,
+        min_noise_points=32, max_peaks=3, continuity=True, plain=False, peaks=False)
+    The spectral moments of every record as orrimap-cli moments computes them with the same
+    settings, as a dict of numpy arrays: the cleaning steps on unless turned off, plain=True every
+    one off (the single-peak moments; not with a step's argument). With peaks=True also every
+    peak's quantities (peak_snr, ...) on a last axis of max_peaks and echo_index, the echo's place
+    on it from 0 (-1: no peak).
 
 With xarray installed, xarray.open_dataset(path, engine="orrimap", nsets=..., nhts=...) opens a
-spectrum file as the data set orrimap-cli convert --to netcdf writes, with the file's time
-(orrimap.xarray_backend).
+spectrum file as the data set orrimap-cli convert --to netcdf writes with the same settings (the
+peaks' variables among them), with the file's time (orrimap.xarray_backend).
 """
 from orrimap._orrimap import LoadedSpectra, LoadError, __version__, load, moments
 

@@ -1,12 +1,13 @@
 """The moment variables of the spectrum files read last, for the xarray backend.
 
-The moments of a file's records are what its moment variables (snr, noise_level, ...) are made
-of: the first of them asked for loads the file and computes the moments once, with every moment
-variable of the file made from them at once, and the others are taken from here. A file is known
-by its name and the settings it is read with, and by its size, modification and change times and
-identity (device, inode), so that a file written anew since is read anew. The cache holds a few
-megabytes (MEGABYTES): over more files than that, the ones read longest ago give way, and are
-read again when asked for again.
+The moments of a file's records are what its moment variables (snr, noise_level, peak_snr, ...)
+are made of: the first of them asked for loads the file and computes the moments once, with every
+moment variable of the file made from them at once, and the others are taken from here. A file is
+known by its name and every setting it is read with (the moments' settings stated whole, so that
+plain=True and each step turned off by hand are one key), and by its size, modification and change
+times and identity (device, inode), so that a file written anew since is read anew. The cache holds
+some tens of megabytes (MEGABYTES): over more files than that, the ones read longest ago give way,
+and are read again when asked for again.
 
 One cache per process: the lazy variables of every data set opened in it share it, across
 threads (a file asked for by two threads at once is read by one of them, the other waits for
@@ -17,9 +18,9 @@ import os
 import threading
 from collections import OrderedDict
 
-# The moment variables of 900 records (the most the viewer loads) take some 70 kB: about 220 of
-# those files fit.
-MEGABYTES = 16
+# The moment variables of 900 records (the most the viewer loads) take some 270 kB with the
+# default three peaks per record (85 kB with one, 560 kB with eight): about 240 of those files fit.
+MEGABYTES = 64
 
 
 class _Entry:

@@ -2,8 +2,11 @@
 
 The data set is the one orrimap-cli convert --to netcdf writes, taken from the same description
 of it (its dimensions, coordinates, variables, attributes): dimensions set, height and point;
-the spectrum on (set, height, point) and the spectral moments of each record on (set, height);
-decoded as xarray decodes that file (NaN where a moment or a point is not defined). Beside them,
+the spectrum on (set, height, point) and the spectral moments of each record on (set, height),
+with several peaks (max_peaks above 1, the default 3) a dimension peak and every peak's moments on
+(set, height, peak) and echo_peak; the settings of the moments those of orrimap-cli (the cleaning
+steps on unless turned off, plain=True every one off); decoded as xarray decodes that file (NaN
+where a moment or a point is not defined). Beside them,
 the file's time (by the rule of orrimap-cli's --time: its modification time or a time in its
 name, UTC) as the coordinate of a dimension time of one step, along which xarray.open_mfdataset
 sets the files (combine="nested", concat_dim="time") or sorts them (combine="by_coords").
@@ -33,25 +36,39 @@ _EXTENSION = ".tl"
 
 @dataclass(frozen=True)
 class FileRequest:
-    """A spectrum file and how it is read: all a lazy variable keeps."""
+    """A spectrum file and how it is read: all a lazy variable keeps, and the key of its moments in
+    the cache. The settings of the moments are stated whole (orrimap._orrimap.moment_settings), so
+    that one computation has one key however its settings were given."""
 
     path: str  # or bytes, absolute
     nsets: int
     nhts: int
+    point_unit: str
     averages: int
     min_width: int
     point_step: float
-    point_unit: str
+    clutter: int
+    interference: bool
+    min_noise_points: int
+    max_peaks: int
+    continuity: bool
+
+    def settings(self):
+        """The settings of the moments, {name: value}."""
+        return {name: getattr(self, name) for name in _SETTINGS}
 
     def values(self, names):
         """{name: values} of the variables `names`, read now."""
-        return _orrimap.variable_values(self.path, self.nsets, self.nhts, self.averages, self.min_width,
-                                        self.point_step, self.point_unit, list(names))
+        return _orrimap.variable_values(self.path, self.nsets, self.nhts, self.settings(), self.point_unit,
+                                        list(names))
 
     def moment_values(self):
         """{name: values} of every moment variable, read now: one load, the moments computed once."""
-        return _orrimap.moment_values(self.path, self.nsets, self.nhts, self.averages, self.min_width,
-                                      self.point_step, self.point_unit)
+        return _orrimap.moment_values(self.path, self.nsets, self.nhts, self.settings(), self.point_unit)
+
+
+# The names of the settings of the moments, as the module states them.
+_SETTINGS = tuple(_orrimap.moment_settings({}))
 
 
 class ReadCount:
@@ -122,26 +139,36 @@ class OrrimapBackendEntrypoint(BackendEntrypoint):
     moments: with the spectral moments of each record (True) or the spectrum alone.
     averages, min_width, point_step, point_unit: the settings of the moments, as orrimap-cli
     takes them (point_unit: the unit of point_step, that of the Doppler shift and the width).
+    clutter (12), interference (True), min_noise_points (32), max_peaks (3), continuity (True):
+    the cleaning steps, as orrimap.moments takes them (None: the default); plain=True turns every
+    step off and cannot be given with one of them. With max_peaks above 1 the data set has a
+    dimension peak and every peak's variables (peak_snr, ...) and echo_peak, as the NetCDF file.
     """
 
     description = "Spectrum files (*.tl) of the ORRIMAP viewer"
     url = "https://orrimap.example.org"
     open_dataset_parameters = ("filename_or_obj", "drop_variables", "nsets", "nhts", "time", "moments",
-                               "averages", "min_width", "point_step", "point_unit", "mask_and_scale",
+                               "averages", "min_width", "point_step", "point_unit", "clutter", "interference",
+                               "min_noise_points", "max_peaks", "continuity", "plain", "mask_and_scale",
                                "decode_times")
 
     def guess_can_open(self, filename_or_obj):
         return _can_open(filename_or_obj)
 
     def open_dataset(self, filename_or_obj, *, drop_variables=None, nsets=None, nhts=None, time="mtime",
-                     moments=True, averages=1, min_width=3, point_step=1.0, point_unit="", mask_and_scale=True,
-                     decode_times=True):
+                     moments=True, averages=1, min_width=3, point_step=1.0, point_unit="", clutter=None,
+                     interference=None, min_noise_points=None, max_peaks=None, continuity=None, plain=False,
+                     mask_and_scale=True, decode_times=True):
         path = os.path.abspath(os.fspath(filename_or_obj))
-        averages, min_width, point_step, point_unit = int(averages), int(min_width), float(point_step), str(point_unit)
-        description = _orrimap.describe(path, nsets, nhts, averages, min_width, point_step, point_unit, time)
+        given = dict(averages=averages, min_width=min_width, point_step=point_step, clutter=clutter,
+                     interference=interference, min_noise_points=min_noise_points, max_peaks=max_peaks,
+                     continuity=continuity, plain=plain)
+        # Checked before the file is read; a step given as None keeps its default.
+        settings = _orrimap.moment_settings(given)
+        point_unit = str(point_unit)
+        description = _orrimap.describe(path, nsets, nhts, settings, point_unit, time)
         dimensions = description["dimensions"]
-        request = FileRequest(path, dimensions["set"], dimensions["height"], averages, min_width, point_step,
-                              point_unit)
+        request = FileRequest(path, dimensions["set"], dimensions["height"], point_unit, **settings)
         variables = {}
         for v in description["variables"]:
             if v["moment"] and not moments:

@@ -9,15 +9,26 @@ HEADER_BYTES = 128
 POINTS = 256
 
 
+def run_cli(*args):
+    """Runs the orrimap-cli of this build (ORRIMAP_CLI) and returns its standard output."""
+    return subprocess.run([os.environ["ORRIMAP_CLI"], *map(str, args)], check=True, capture_output=True).stdout
+
+
 @pytest.fixture
 def cli():
-    """Runs the orrimap-cli of this build (ORRIMAP_CLI) and returns its standard output."""
-    program = os.environ["ORRIMAP_CLI"]
+    return run_cli
 
-    def run(*args):
-        return subprocess.run([program, *map(str, args)], check=True, capture_output=True).stdout
 
-    return run
+# The synthetic day's first file: 10 x 30 records where each cleaning step changes moments (ground
+# clutter, interference lines, records of two peaks, noise-only gates).
+SCENE_NSETS, SCENE_NHTS = 10, 30
+
+
+@pytest.fixture(scope="session")
+def scene(tmp_path_factory):
+    path = tmp_path_factory.mktemp("scene") / "scene.tl"
+    run_cli("synth", "--scene", "-o", path)
+    return path
 
 
 def spectrum_bytes(values, header=False):
@@ -43,3 +54,27 @@ def synth(tmp_path, cli):
         return path
 
     return make
+
+
+# Records of several peaks: two data sets of five heights over a flat noise of 1, four lines that
+# move 2 points a height, their order of strength changing with height (the echo by continuity is
+# not always the strongest), and one gate of noise alone.
+PEAKS_NSETS, PEAKS_NHTS = 2, 5
+
+
+def several_peaks():
+    x = np.arange(POINTS)
+    records = np.ones((PEAKS_NSETS, PEAKS_NHTS, POINTS), dtype=np.float32)
+    for s in range(PEAKS_NSETS):
+        for h in range(PEAKS_NHTS):
+            if (s, h) == (1, 2):
+                continue
+            for centre, amplitude in ((40, 40 - 6 * h), (100, 25 + 4 * h), (160, 20), (220, 10 + s)):
+                line = amplitude * np.exp(-0.5 * ((x - centre - 2 * h) / 2.0) ** 2)
+                records[s, h] += np.where(line > 0.01, line, 0)
+    return records
+
+
+@pytest.fixture
+def peaks_file(tmp_path):
+    return write_spectrum(tmp_path / "peaks.tl", several_peaks())

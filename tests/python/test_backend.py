@@ -9,7 +9,7 @@ import xarray as xr
 
 import orrimap
 import orrimap.xarray_backend as backend
-from conftest import POINTS, write_spectrum
+from conftest import PEAKS_NHTS, PEAKS_NSETS, POINTS, SCENE_NHTS, SCENE_NSETS, write_spectrum
 
 # Who wrote the data set and when: the only attributes in which the two may differ.
 PROVENANCE = ["history", "source"]
@@ -20,22 +20,57 @@ def convert(cli, path, netcdf, *options):
     return xr.open_dataset(netcdf, engine="netcdf4")
 
 
-@pytest.mark.parametrize("dims, settings", [
-    ((15, 15), {}),
-    ((3, 7), {"averages": 8, "min_width": 2, "point_step": 0.25, "point_unit": "m s-1"}),
-])
-def test_the_data_set_of_convert(synth, cli, tmp_path, dims, settings):
-    nsets, nhts = dims
-    path = synth(nsets=nsets, nhts=nhts, seed=5)
-    options = ["--nsets", nsets, "--nhts", nhts]
+def cli_options(settings):
+    """The options of orrimap-cli for the backend's settings."""
+    options = []
     for name, value in settings.items():
-        options += ["--" + name.replace("_", "-"), value]
-    with convert(cli, path, tmp_path / "run.nc", *options) as written:
+        if name == "plain":
+            options += ["--plain"] if value else []
+        else:
+            options += ["--" + name.replace("_", "-"), {True: "on", False: "off"}.get(value, value)]
+    return options
+
+
+CONVERTED = [
+    # name, file, its data sets and heights, the settings
+    ("defaults", "synth", (15, 15), {}),
+    ("the point step", "synth", (3, 7), {"averages": 8, "min_width": 2, "point_step": 0.25, "point_unit": "m s-1"}),
+    ("a day's scene", "scene", (SCENE_NSETS, SCENE_NHTS), {}),
+    ("a day's scene, plain", "scene", (SCENE_NSETS, SCENE_NHTS), {"plain": True}),
+    ("a day's scene, every step otherwise", "scene", (SCENE_NSETS, SCENE_NHTS),
+     {"clutter": 3, "interference": False, "min_noise_points": 100, "max_peaks": 5, "continuity": False}),
+    ("several peaks", "peaks", (PEAKS_NSETS, PEAKS_NHTS), {}),
+    ("several peaks, eight of them", "peaks", (PEAKS_NSETS, PEAKS_NHTS), {"max_peaks": 8}),
+]
+
+
+@pytest.mark.parametrize("name, file, dims, settings", CONVERTED, ids=[c[0] for c in CONVERTED])
+def test_the_data_set_of_convert(request, cli, tmp_path, name, file, dims, settings):
+    nsets, nhts = dims
+    path = {"synth": lambda: request.getfixturevalue("synth")(nsets=nsets, nhts=nhts, seed=5),
+            "scene": lambda: request.getfixturevalue("scene"),
+            "peaks": lambda: request.getfixturevalue("peaks_file")}[file]()
+    with convert(cli, path, tmp_path / "run.nc", "--nsets", nsets, "--nhts", nhts, *cli_options(settings)) as written:
         opened = xr.open_dataset(path, engine="orrimap", nsets=nsets, nhts=nhts, **settings)
         # The file's time is the backend's own, for open_mfdataset (test_file_time.py).
         xr.testing.assert_identical(opened.load().drop_vars("time").assign_attrs(
             {a: written.attrs[a] for a in PROVENANCE}), written)
         assert "orrimap 1.02 (Python)" in opened.attrs["source"]
+        # identical compares the values of attributes, not their types.
+        for ds in (opened, written):
+            assert ds.moment_flags.attrs["flag_masks"].dtype == np.uint16
+        assert ("peak" in opened.dims) == (settings.get("max_peaks", 3) > 1 and not settings.get("plain"))
+
+
+@pytest.mark.parametrize("settings, message", [
+    ({"max_peaks": 9}, "^max_peaks must be from 1 to 8, not 9$"),
+    ({"plain": True, "continuity": True},
+     "^plain=True turns every cleaning step off and cannot be given with continuity$"),
+    ({"min_noise_points": -1}, "^min_noise_points must be from 0 to 256"),
+], ids=["max_peaks 9", "plain with a step", "min_noise_points -1"])
+def test_settings_are_refused_before_the_file_is_read(tmp_path, settings, message):
+    with pytest.raises(ValueError, match=message):
+        xr.open_dataset(tmp_path / "missing.tl", engine="orrimap", nsets=1, nhts=1, **settings)
 
 
 def test_the_entry_point_and_the_extension(synth):

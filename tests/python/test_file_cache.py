@@ -13,8 +13,11 @@ import orrimap.xarray_backend as backend
 from conftest import POINTS, write_spectrum
 from orrimap.file_cache import FileCache
 
-MOMENT_VARIABLES = ["noise_level", "noise_max", "snr", "doppler_shift", "spectral_width", "signal_power",
-                    "skewness", "kurtosis", "peak_point", "left_point", "right_point", "moment_flags"]
+# Every moment variable with the default settings: each record's echo, then every peak's.
+PEAK_QUANTITIES = ["peak_point", "left_point", "right_point", "signal_points", "signal_power", "snr", "doppler_shift",
+                   "spectral_width", "skewness", "kurtosis"]
+MOMENT_VARIABLES = (["noise_level", "noise_max", "noise_std", "noise_points", *PEAK_QUANTITIES, "moment_flags",
+                     "peak_count", "unfolded_shift", "echo_peak"] + ["peak_" + q for q in PEAK_QUANTITIES])
 
 
 @pytest.fixture
@@ -44,7 +47,7 @@ def test_every_moment_variable_of_a_file_from_one_computation(synth, computation
     for name in MOMENT_VARIABLES:
         np.testing.assert_array_equal(second[name].values, values[name], err_msg=name)
     m = orrimap.moments(orrimap.load(path, nsets=4, nhts=5))
-    np.testing.assert_array_equal(values["snr"], m["snr_db"])
+    np.testing.assert_array_equal(values["snr"], m["snr"])
 
 
 def test_other_settings_and_a_file_written_anew_are_computed_anew(tmp_path, computations):
@@ -58,6 +61,25 @@ def test_other_settings_and_a_file_written_anew_are_computed_anew(tmp_path, comp
     os.utime(path, (1798761601, 1798761601))
     np.testing.assert_array_equal(open_run(path).doppler_shift.values, shift + 10)
     assert computations() == 3
+
+
+# Each setting of the moments apart from the defaults; the same settings given in two ways.
+OTHER_SETTINGS = [{"averages": 2}, {"min_width": 4}, {"point_step": 2.0}, {"point_unit": "m s-1"}, {"clutter": 0},
+                  {"interference": False}, {"min_noise_points": 0}, {"max_peaks": 2}, {"continuity": False}]
+
+
+def test_every_setting_is_part_of_the_key(synth, computations):
+    path = synth(nsets=4, nhts=5)
+    open_run(path).snr.values
+    for i, settings in enumerate(OTHER_SETTINGS, start=2):
+        open_run(path, **settings).snr.values
+        assert computations() == i, settings
+    # plain=True is every step off, however they are said; a default given is the default.
+    open_run(path, plain=True).snr.values
+    computed = computations()
+    open_run(path, clutter=0, interference=False, min_noise_points=0, max_peaks=1, continuity=False).snr.values
+    open_run(path, clutter=12, max_peaks=3, plain=False).snr.values
+    assert computations() == computed
 
 
 def test_writing_into_what_a_data_set_gives_changes_no_other(synth, computations):
