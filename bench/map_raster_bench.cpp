@@ -45,7 +45,7 @@ void Run(benchmark::State& state, const Map& m, orrimap::CellSize size) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
   const orrimap::PixelRows image{pixels.data(), kWidth, kHeight, kWidth};
   for (auto _ : state) {
-    orrimap::RasterizeGrid(image, layout, orrimap::GridColors{m.indices, kPoints, &m.table, {}});
+    orrimap::RasterizeGrid(image, layout, orrimap::NarrowCells{m.indices, kPoints, m.table});
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
   }
