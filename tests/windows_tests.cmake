@@ -28,6 +28,7 @@ orrimap_add_windows_tests(orrimap_base_tests base orrimap_base orrimap_test_supp
 orrimap_add_windows_tests(orrimap_data_tests data orrimap_data orrimap_data_test_support ${core})
 orrimap_add_windows_tests(orrimap_moments_tests moments orrimap_moments orrimap_data_test_support ${core})
 orrimap_add_windows_tests(orrimap_campaign_tests campaign orrimap_campaign orrimap_data_test_support ${core})
+orrimap_add_windows_tests(orrimap_raster_tests raster orrimap_raster ${core})
 orrimap_add_windows_tests(orrimap_map_tests map orrimap_map orrimap_data_test_support ${core})
 orrimap_add_windows_tests(orrimap_crosssection_tests crosssection orrimap_crosssection orrimap_data_test_support ${core})
 orrimap_add_windows_tests(orrimap_export_tests export orrimap_export orrimap_data_test_support ${core})

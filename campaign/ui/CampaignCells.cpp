@@ -80,8 +80,14 @@ void CampaignCells::SetSection(std::shared_ptr<const CampaignSection> section, c
 GridPixels CampaignCells::LayOutPixels(const QRect& area, double ratio) const {
   const QRect device = DevicePixels(area, ratio);
   if (!section_) return GridLayout({}, {});
+  std::vector<int> rows =
+      RowsOfPixels(axis_, section_->rows, *valueAxis(), device.top(), device.height(), ratio);
+  // The cells stay within the panel: the line the chart shows above it (the draw area reaches a
+  // line higher) is the panel's edge, where the read-out and a click name no cell.
+  const int panelTop = qRound(valueAxis()->axisRect()->rect().top() * ratio) - device.top();
+  std::fill(rows.begin(), rows.begin() + std::clamp(panelTop, 0, static_cast<int>(rows.size())), -1);
   return GridLayout(ColumnsOfPixels(*section_, *keyAxis(), device.left(), device.width(), ratio),
-                    RowsOfPixels(axis_, section_->rows, *valueAxis(), device.top(), device.height(), ratio));
+                    std::move(rows));
 }
 
 double CampaignCells::selectTest(const QPointF&, bool, QVariant*) const { return -1; }
