@@ -43,31 +43,23 @@ IndexImagePlottable::IndexImagePlottable(QCPAxis* keyAxis, QCPAxis* valueAxis)
   setAntialiasedScatters(false);
 }
 
-namespace {
 template <typename Index>
-unsigned LargestOf(const std::vector<Index>& indices) {
-  return indices.empty() ? 0u : static_cast<unsigned>(*std::max_element(indices.begin(), indices.end()));
-}
-}  // namespace
-
-void IndexImagePlottable::SetCells(std::vector<std::uint8_t> indices, int columns) {
+void IndexImagePlottable::TakeCells(std::vector<Index> indices, int columns) {
   if (columns < 0 || (columns == 0 && !indices.empty()) ||
       (columns > 0 && indices.size() % static_cast<std::size_t>(columns) != 0))
     throw std::out_of_range("a grid of cells takes whole rows");
-  maxIndex_ = LargestOf(indices);
+  maxIndex_ = indices.empty() ? 0u : static_cast<unsigned>(*std::max_element(indices.begin(), indices.end()));
   rows_ = columns > 0 ? static_cast<int>(indices.size() / static_cast<std::size_t>(columns)) : 0;
   columns_ = columns;
   indices_ = std::move(indices);
+}
+
+void IndexImagePlottable::SetCells(std::vector<std::uint8_t> indices, int columns) {
+  TakeCells(std::move(indices), columns);
 }
 
 void IndexImagePlottable::SetCells(std::vector<std::uint16_t> indices, int columns) {
-  if (columns < 0 || (columns == 0 && !indices.empty()) ||
-      (columns > 0 && indices.size() % static_cast<std::size_t>(columns) != 0))
-    throw std::out_of_range("a grid of cells takes whole rows");
-  maxIndex_ = LargestOf(indices);
-  rows_ = columns > 0 ? static_cast<int>(indices.size() / static_cast<std::size_t>(columns)) : 0;
-  columns_ = columns;
-  indices_ = std::move(indices);
+  TakeCells(std::move(indices), columns);
 }
 
 void IndexImagePlottable::ClearCells() {

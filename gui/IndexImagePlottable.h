@@ -93,6 +93,8 @@ class IndexImagePlottable : public QCPAbstractPlottable {
   // as the chart paints the screen.
   QPoint DevicePixelUnder(const QPointF& pos) const;
   double ScreenRatio() const;
+  template <typename Index>
+  void TakeCells(std::vector<Index> indices, int columns);
 
   std::variant<std::vector<std::uint8_t>, std::vector<std::uint16_t>> indices_;
   int rows_ = 0;

@@ -12,6 +12,13 @@
 namespace orrimap {
 
 namespace {
+// The bar's cells: entry i in row i.
+constexpr std::array<std::uint8_t, 256> kEntries = [] {
+  std::array<std::uint8_t, 256> entries{};
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = static_cast<std::uint8_t>(i);
+  return entries;
+}();
+
 QString PrepareLayer(QCustomPlot* chart) {
   const QString name = QString::fromLatin1(ColorBarLayer::kLayerName);
   if (!chart->layer(name)) {
@@ -43,21 +50,9 @@ void ColorBarLayer::draw(QCPPainter* painter) {
   const QRect device = DevicePixels(area, ratio);
   const int top = qRound(plot.top() * ratio);
   const int bottom = qRound((plot.top() + plot.height()) * ratio);  // first row below the plot
-  std::vector<int> rowOfLine(static_cast<std::size_t>(std::max(device.height(), 0)), -1);
-  for (int i = 0; i < 256; ++i) {
-    const BandEdges band = ColorBarBand(top, bottom, i);
-    // A band without height shows nothing; of bands that meet on a line, the later shows.
-    for (int y = std::max(band.upper - device.top(), 0);
-         y < std::min(band.lower - device.top(), device.height()); ++y)
-      rowOfLine[static_cast<std::size_t>(y)] = i;
-  }
-  const GridPixels layout = GridLayout(
-      std::vector<int>(static_cast<std::size_t>(std::max(device.width(), 0)), 0), std::move(rowOfLine));
-  static const std::array<std::uint8_t, 256> kEntries = [] {
-    std::array<std::uint8_t, 256> entries{};
-    for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = static_cast<std::uint8_t>(i);
-    return entries;
-  }();
+  const GridPixels layout =
+      GridLayout(std::vector<int>(static_cast<std::size_t>(std::max(device.width(), 0)), 0),
+                 ColorBarBandOfLines(top, bottom, device.top(), device.height()));
   const ArgbTable table = ArgbTableOf(*palette_);
   QImage image = AreaImage(area, ratio);
   RasterizeGrid(PixelRowsOf(image), layout, NarrowCells{kEntries, 1, table});
