@@ -42,8 +42,8 @@ class CampaignCells : public IndexImagePlottable {
  public:
   CampaignCells(QCPAxis* time, QCPAxis* height);
 
-  // The section and the height axis its rows are laid out by (the cells to draw come apart, by
-  // SetCells).
+  // The section whose files and rows the cells are laid out by, and the height axis of its rows
+  // (the cells' levels are given apart, by SetCells).
   void SetSection(std::shared_ptr<const CampaignSection> section, const HeightAxis& axis);
 
   // Clicks go to the chart's own handling, not to a selection.
