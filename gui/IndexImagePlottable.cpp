@@ -105,10 +105,8 @@ double IndexImagePlottable::ScreenRatio() const {
   return mParentPlot ? mParentPlot->bufferDevicePixelRatio() : 1.0;
 }
 
-QPoint IndexImagePlottable::DevicePixelUnder(const QPointF& pos) const {
+QPoint IndexImagePlottable::DevicePixelUnder(const QPointF& pos, const QRect& area, double ratio) {
   // The device pixel under the pointer, at the ratio the chart paints the screen at.
-  const QRect area = DrawArea();
-  const double ratio = ScreenRatio();
   return QPoint(static_cast<int>(std::floor(pos.x() * ratio)) - qRound(area.left() * ratio),
                 static_cast<int>(std::floor(pos.y() * ratio)) - qRound(area.top() * ratio));
 }
@@ -118,8 +116,9 @@ std::optional<RasterCell> IndexImagePlottable::CellUnder(const QPointF& pos) con
   const QRect area = DrawArea();
   if (!area.contains(QPoint(static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())))))
     return std::nullopt;
-  const QPoint at = DevicePixelUnder(pos);
-  return CellAtPixel(PixelLayout(area, ScreenRatio()), at.x(), at.y());
+  const double ratio = ScreenRatio();
+  const QPoint at = DevicePixelUnder(pos, area, ratio);
+  return CellAtPixel(PixelLayout(area, ratio), at.x(), at.y());
 }
 
 int IndexImagePlottable::ColumnUnder(double x) const {
@@ -127,8 +126,9 @@ int IndexImagePlottable::ColumnUnder(double x) const {
   const QRect area = DrawArea();
   const int column = static_cast<int>(std::floor(x));
   if (column < area.left() || column > area.right()) return -1;
-  const GridPixels& layout = PixelLayout(area, ScreenRatio());
-  const int at = DevicePixelUnder(QPointF(x, area.top())).x();
+  const double ratio = ScreenRatio();
+  const GridPixels& layout = PixelLayout(area, ratio);
+  const int at = DevicePixelUnder(QPointF(x, area.top()), area, ratio).x();
   return at >= 0 && at < layout.width ? layout.pointOfColumn[static_cast<std::size_t>(at)] : -1;
 }
 
@@ -137,8 +137,9 @@ int IndexImagePlottable::RowUnder(double y) const {
   const QRect area = DrawArea();
   const int line = static_cast<int>(std::floor(y));
   if (line < area.top() || line > area.bottom()) return -1;
-  const GridPixels& layout = PixelLayout(area, ScreenRatio());
-  const int at = DevicePixelUnder(QPointF(area.left(), y)).y();
+  const double ratio = ScreenRatio();
+  const GridPixels& layout = PixelLayout(area, ratio);
+  const int at = DevicePixelUnder(QPointF(area.left(), y), area, ratio).y();
   return at >= 0 && at < layout.height ? layout.rowOfLine[static_cast<std::size_t>(at)] : -1;
 }
 

@@ -89,9 +89,8 @@ class IndexImagePlottable : public QCPAbstractPlottable {
     unsigned long long generation = 0;
     bool operator==(const LayoutKey&) const = default;
   };
-  // The device pixel under a widget position, relative to the draw area's top-left device pixel,
-  // as the chart paints the screen.
-  QPoint DevicePixelUnder(const QPointF& pos) const;
+  // The device pixel under a widget position, relative to the top-left device pixel of `area`.
+  static QPoint DevicePixelUnder(const QPointF& pos, const QRect& area, double ratio);
   double ScreenRatio() const;
   template <typename Index>
   void TakeCells(std::vector<Index> indices, int columns);
