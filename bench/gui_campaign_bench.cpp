@@ -6,6 +6,8 @@
 // press itself included), the columns shown, the pictures the window showed on the way (the last
 // press's), and the process's peak memory so far. Run one file
 // count per process (--benchmark_filter=/1000/) to read the peak memory of that count alone.
+// Apart: the levels of one panel's cells over a section of N files, as each refresh works them
+// out.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,19 +17,24 @@
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/ui/SpinEdit.h"
 #include "app/ui/TMainForm.h"
 #include "base/user_messages.h"
 #include "bench/support/bench_runner.h"
+#include "campaign/campaign_section.h"
+#include "campaign/ui/CampaignCells.h"
 #include "campaign/ui/TCampaignForm.h"
 #include "data/synthetic_spectrum.h"
+#include "moments/moment_quantities.h"
 #include "tests/support/temp_dir.h"
 
 namespace orrimap {
@@ -169,6 +176,30 @@ BENCHMARK(BM_CampaignWindowToFullPicture)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The levels of one panel's cells, as each refresh of the Campaign window works them out (the
+// panels side by side, on threads): a section of N files of 900 rows, each cell its value's level
+// on the scale, or no signal, or no value.
+void BM_CampaignCellLevels(benchmark::State& state) {
+  const int files = static_cast<int>(state.range(0));
+  constexpr int kRows = 900;
+  std::vector<CampaignColumn> columns;
+  for (int c = 0; c < files; ++c) {
+    CampaignColumn col{"f" + std::to_string(c) + ".tl", kDayStart + 86.4 * c, kRows, {}, {}};
+    col.values.resize(kRows);
+    col.noSignal.assign(kRows, 0);
+    for (int r = 0; r < kRows; ++r) {
+      col.values[static_cast<std::size_t>(r)] =
+          r % 97 == 0 ? std::nanf("") : static_cast<float>((c * 7 + r) % 50);
+      col.noSignal[static_cast<std::size_t>(r)] = (c + r) % 11 == 0 ? 1 : 0;
+    }
+    columns.push_back(std::move(col));
+  }
+  const CampaignSection section = MakeSection(std::move(columns), {{MomentColumnIndex("snr")}, {}, {}});
+  for (auto _ : state) benchmark::DoNotOptimize(CellIndices(section, 0, QCPRange(2, 45)));
+  state.counters["cells"] = static_cast<double>(files) * kRows;
+}
+BENCHMARK(BM_CampaignCellLevels)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orrimap

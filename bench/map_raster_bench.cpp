@@ -1,7 +1,8 @@
 // Time of writing the cells of a full map of 900 rows of 256 points into the image of a plot
 // area of 1466 x 881 pixels (the main window at 1600 x 1000), in the full view and in a zoom of
 // 64 points by 3 data sets, and of laying the grid out for such an area (done once for each
-// layout, not for each paint).
+// layout, not for each paint); and of writing a panel of the campaign's sections, cells of two
+// bytes, through the same raster.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -45,7 +46,7 @@ void Run(benchmark::State& state, const Map& m, orrimap::CellSize size) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
   const orrimap::PixelRows image{pixels.data(), kWidth, kHeight, kWidth};
   for (auto _ : state) {
-    orrimap::RasterizeGrid(image, layout, orrimap::GridColors{m.indices, kPoints, &m.table, {}});
+    orrimap::RasterizeGrid(image, layout, orrimap::NarrowCells{m.indices, kPoints, m.table});
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
   }
@@ -77,5 +78,32 @@ void BM_LayOutZoomed(benchmark::State& state) {
     benchmark::DoNotOptimize(orrimap::LayOutGrid(m.columns, m.lines, {23, 294}, kWidth, kHeight));
 }
 BENCHMARK(BM_LayOutZoomed)->Unit(benchmark::kMicrosecond);
+
+// A panel of the campaign's sections as the Campaign window draws it: 1,000 files over the 1,466
+// pixel columns, 900 rows over 300 lines, cells of two bytes into a table of 258 colours.
+void BM_RasterCampaignPanel(benchmark::State& state) {
+  constexpr int kFiles = 1000;
+  constexpr int kPanelHeight = 300;
+  std::vector<int> files(kWidth);
+  for (int x = 0; x < kWidth; ++x) files[static_cast<std::size_t>(x)] = x * kFiles / kWidth;
+  std::vector<int> rows(kPanelHeight);
+  for (int y = 0; y < kPanelHeight; ++y)
+    rows[static_cast<std::size_t>(y)] = (kPanelHeight - 1 - y) * kRows / kPanelHeight;
+  const orrimap::GridPixels layout = orrimap::GridLayout(files, rows);
+  std::vector<std::uint16_t> cells(static_cast<std::size_t>(kRows) * kFiles);
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    cells[i] = static_cast<std::uint16_t>((i * 2654435761u >> 24) % 258);
+  std::vector<std::uint32_t> table(258);
+  for (std::size_t i = 0; i < table.size(); ++i)
+    table[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010203);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kPanelHeight);
+  const orrimap::PixelRows image{pixels.data(), kWidth, kPanelHeight, kWidth};
+  for (auto _ : state) {
+    orrimap::RasterizeGrid(image, layout, orrimap::WideCells{cells, kFiles, table});
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RasterCampaignPanel)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,12 +2,12 @@
 # Every include of our own is written from the source root ("map/palette.h") and names a file
 # that is there. A relative include ("../map/palette.h", or "ui/TMainChart.h" from map/) would
 # be found beside the including file and so get round the layers' include folders.
-set(folders base data moments schema campaign map export crosssection netcdf gui app cli python)
+set(folders base data moments schema campaign raster map export crosssection netcdf gui app cli python)
 file(GLOB_RECURSE files RELATIVE ${ROOT}
   ${ROOT}/base/*.h ${ROOT}/base/*.cpp ${ROOT}/data/*.h ${ROOT}/data/*.cpp
   ${ROOT}/moments/*.h ${ROOT}/moments/*.cpp ${ROOT}/schema/*.h ${ROOT}/schema/*.cpp
   ${ROOT}/campaign/*.h ${ROOT}/campaign/*.cpp
-  ${ROOT}/map/*.h ${ROOT}/map/*.cpp ${ROOT}/export/*.h ${ROOT}/export/*.cpp
+  ${ROOT}/raster/*.h ${ROOT}/raster/*.cpp ${ROOT}/map/*.h ${ROOT}/map/*.cpp ${ROOT}/export/*.h ${ROOT}/export/*.cpp
   ${ROOT}/crosssection/*.h ${ROOT}/crosssection/*.cpp ${ROOT}/netcdf/*.h ${ROOT}/netcdf/*.cpp
   ${ROOT}/gui/*.h ${ROOT}/gui/*.cpp
   ${ROOT}/app/*.h ${ROOT}/app/*.cpp ${ROOT}/cli/*.h ${ROOT}/cli/*.cpp

@@ -4,7 +4,7 @@
 # file of the program (the tests, the benchmarks and the fuzz harnesses may, being tools of this
 # machine). A file that includes one elsewhere would not build on the other system.
 cmake_policy(SET CMP0057 NEW)
-set(folders base data moments schema campaign map export crosssection netcdf gui app cli python)
+set(folders base data moments schema campaign raster map export crosssection netcdf gui app cli python)
 set(allowed base/platform_posix.cpp base/platform_windows.cpp)
 set(patterns)
 foreach(folder ${folders})

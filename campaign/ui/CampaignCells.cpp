@@ -1,74 +1,94 @@
 #include "campaign/ui/CampaignCells.h"
 
 #include <QColor>
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "campaign/campaign_readout.h"
 #include "campaign/colour_scale.h"
 
 namespace orrimap {
 
-std::vector<int> ColumnsOfPixels(const CampaignSection& section, const QCPAxis& time, int left, int width) {
+std::vector<int> ColumnsOfPixels(const CampaignSection& section, const QCPAxis& time, int left, int width,
+                                 double ratio) {
   std::vector<int> columns(static_cast<std::size_t>(std::max(width, 0)), -1);
   for (int x = 0; x < width; ++x)
-    columns[static_cast<std::size_t>(x)] = ColumnAtTime(section.spans, time.pixelToCoord(left + x + 0.5));
+    columns[static_cast<std::size_t>(x)] =
+        ColumnAtTime(section.spans, time.pixelToCoord((left + x + 0.5) / ratio));
   return columns;
 }
 
-std::vector<int> RowsOfPixels(const HeightAxis& axis, int rows, const QCPAxis& heights, int top, int height) {
+std::vector<int> RowsOfPixels(const HeightAxis& axis, int rows, const QCPAxis& heights, int top, int height,
+                              double ratio) {
   std::vector<int> out(static_cast<std::size_t>(std::max(height, 0)), -1);
   for (int y = 0; y < height; ++y)
-    out[static_cast<std::size_t>(y)] = RowAtHeight(axis, rows, heights.pixelToCoord(top + y + 0.5));
+    out[static_cast<std::size_t>(y)] = RowAtHeight(axis, rows, heights.pixelToCoord((top + y + 0.5) / ratio));
   return out;
 }
 
-QImage CellsPicture(const CampaignSection& section, std::size_t quantity, const std::vector<int>& columns,
-                    const std::vector<int>& rows, QCPColorGradient gradient, const QCPRange& range) {
-  const int width = static_cast<int>(columns.size());
-  const int height = static_cast<int>(rows.size());
-  QImage picture(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
-  const QRgb grey = QColor(kNoSignalColour.r, kNoSignalColour.g, kNoSignalColour.b).rgba();
-  // One file's column usually spans several pixel columns: its colours are worked out once, for
-  // the pixel rows, and copied along.
-  std::vector<QRgb> colours(static_cast<std::size_t>(height));
-  int coloured = -1;
-  const auto stride = static_cast<std::size_t>(picture.bytesPerLine() / 4);
-  auto* bits = reinterpret_cast<QRgb*>(picture.bits());
-  for (int x = 0; x < width; ++x) {
-    const int c = columns[static_cast<std::size_t>(x)];
-    if (c < 0) continue;
-    if (c != coloured) {
-      coloured = c;
-      const CampaignColumn& column = *section.columns[static_cast<std::size_t>(c)];
-      for (int y = 0; y < height; ++y) {
-        const int row = rows[static_cast<std::size_t>(y)];
-        QRgb& colour = colours[static_cast<std::size_t>(y)];
-        if (row < 0) {
-          colour = 0;
-        } else if (column.noSignal[static_cast<std::size_t>(row)] != 0) {
-          colour = grey;
-        } else {
-          const double v = column.Value(quantity, row);
-          colour = std::isnan(v) ? 0 : gradient.color(v, range);
-        }
+namespace {
+// The scale's levels, as its gradient (of this many) tells a value's colour.
+constexpr int kLevels = 256;
+}  // namespace
+
+std::vector<std::uint32_t> CellColourTable(QCPColorGradient gradient) {
+  std::vector<std::uint32_t> table(kLevels + 2);
+  // The middle of level i on a range of one level per unit.
+  for (int i = 0; i < kLevels; ++i)
+    table[static_cast<std::size_t>(i)] = gradient.color(i + 0.5, QCPRange(0, kLevels - 1));
+  table[kNoSignalCell] = QColor(kNoSignalColour.r, kNoSignalColour.g, kNoSignalColour.b).rgba();
+  table[kNoValueCell] = 0;  // the background shows
+  return table;
+}
+
+std::vector<std::uint16_t> CellIndices(const CampaignSection& section, std::size_t quantity,
+                                       const QCPRange& range) {
+  const std::size_t columns = section.columns.size();
+  const auto rows = static_cast<std::size_t>(std::max(section.rows, 0));
+  std::vector<std::uint16_t> cells(rows * columns);
+  // A value's level as the gradient finds it: (value - lower) x (levels - 1) / size, truncated,
+  // within the levels (above the range: the top level).
+  const double factor = (kLevels - 1) / range.size();
+  for (std::size_t c = 0; c < columns; ++c) {
+    const CampaignColumn& column = *section.columns[c];
+    for (std::size_t r = 0; r < rows; ++r) {
+      std::uint16_t& cell = cells[r * columns + c];
+      if (column.noSignal[r] != 0) {
+        cell = kNoSignalCell;
+        continue;
       }
+      const double v = column.Value(quantity, static_cast<int>(r));
+      if (std::isnan(v)) {
+        cell = kNoValueCell;
+        continue;
+      }
+      const double level = (v - range.lower) * factor;
+      cell = !(level >= 0) ? 0 : level >= kLevels - 1 ? kLevels - 1 : static_cast<std::uint16_t>(level);
     }
-    for (int y = 0; y < height; ++y)
-      bits[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] =
-          colours[static_cast<std::size_t>(y)];
   }
-  return picture;
+  return cells;
 }
 
-CampaignCells::CampaignCells(QCPAxis* time, QCPAxis* height) : QCPAbstractPlottable(time, height) {
-  // Antialiased, the chart's painter moves by half a pixel, and the picture would land on the
-  // pixels' corners.
-  setAntialiased(false);
+CampaignCells::CampaignCells(QCPAxis* time, QCPAxis* height) : IndexImagePlottable(time, height) {}
+
+void CampaignCells::SetSection(std::shared_ptr<const CampaignSection> section, const HeightAxis& axis) {
+  section_ = std::move(section);
+  axis_ = axis;
+  InvalidateLayout();
 }
 
-void CampaignCells::SetPicture(QImage picture) { picture_ = std::move(picture); }
+GridPixels CampaignCells::LayOutPixels(const QRect& area, double ratio) const {
+  const QRect device = DevicePixels(area, ratio);
+  if (!section_) return GridLayout({}, {});
+  std::vector<int> rows =
+      RowsOfPixels(axis_, section_->rows, *valueAxis(), device.top(), device.height(), ratio);
+  // The cells stay within the panel: the line the chart shows above it (the draw area reaches a
+  // line higher) is the panel's edge, where the read-out and a click name no cell.
+  const int panelTop = qRound(valueAxis()->axisRect()->rect().top() * ratio) - device.top();
+  std::fill(rows.begin(), rows.begin() + std::clamp(panelTop, 0, static_cast<int>(rows.size())), -1);
+  return GridLayout(ColumnsOfPixels(*section_, *keyAxis(), device.left(), device.width(), ratio),
+                    std::move(rows));
+}
 
 double CampaignCells::selectTest(const QPointF&, bool, QVariant*) const { return -1; }
 
@@ -80,16 +100,6 @@ QCPRange CampaignCells::getKeyRange(bool& foundRange, QCP::SignDomain) const {
 QCPRange CampaignCells::getValueRange(bool& foundRange, QCP::SignDomain, const QCPRange&) const {
   foundRange = false;
   return {};
-}
-
-void CampaignCells::draw(QCPPainter* painter) {
-  if (picture_.isNull()) return;
-  const QRect panel = keyAxis()->axisRect()->rect();
-  // Pixel for pixel; a picture of an earlier size (until it is laid out anew) stretched.
-  if (picture_.size() == panel.size())
-    painter->drawImage(panel.topLeft(), picture_);
-  else
-    painter->drawImage(QRectF(panel), picture_);
 }
 
 void CampaignCells::drawLegendIcon(QCPPainter*, const QRectF&) const {}

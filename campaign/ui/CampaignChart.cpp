@@ -2,11 +2,11 @@
 
 #include <QString>
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "base/file_names.h"
-#include "campaign/campaign_readout.h"
 #include "campaign/colour_scale.h"
 #include "campaign/time_axis.h"
 #include "gui/chart_style.h"
@@ -87,7 +87,8 @@ void CampaignChart::SetSection(std::shared_ptr<const CampaignSection> section,
   options_ = options;
   if (!samePanels) BuildPanels();
   ShowAxesAndScales(ranges);
-  cellsStale_ = true;  // laid out at the next layout
+  for (Panel& panel : panels_) panel.cells->SetSection(section_, options_.height);
+  cellsStale_ = true;  // coloured at the next layout
 }
 
 void CampaignChart::BuildPanels() {
@@ -129,6 +130,7 @@ void CampaignChart::BuildPanels() {
     // The values' colours, the grey of the cells without signal, and the background in the gaps.
     panel.cells = new CampaignCells(time, height);
     panel.gradient = GradientOf(ScaleStops(ScaleKindOf(name)));
+    panel.cells->SetColorTable(CellColourTable(panel.gradient));
 
     panel.scale = new QCPColorScale(this);
     grid->addElement(static_cast<int>(q), 1, panel.scale);
@@ -181,54 +183,35 @@ CampaignCells* CampaignChart::PanelCells(int panel) const {
 
 int CampaignChart::ColumnAtPixel(double x) const {
   if (panels_.empty() || !section_) return -1;
-  // The pixel that holds x, at its centre, as the cells are laid.
-  const double centre = std::floor(x) + 0.5;
-  return ColumnAtTime(section_->spans, panels_.front().rect->axis(QCPAxis::atBottom)->pixelToCoord(centre));
+  return panels_.front().cells->ColumnUnder(x);
 }
 
 int CampaignChart::RowAtPixel(int panel, double y) const {
   if (!section_ || panel < 0 || panel >= PanelCount()) return -1;
-  const QCPAxis* height = panels_[static_cast<std::size_t>(panel)].rect->axis(QCPAxis::atLeft);
-  return RowAtHeight(options_.height, section_->rows, height->pixelToCoord(std::floor(y) + 0.5));
+  return panels_[static_cast<std::size_t>(panel)].cells->RowUnder(y);
 }
 
 void CampaignChart::updateLayout() {
   QCustomPlot::updateLayout();
-  if (panels_.empty()) return;
-  const QSize size = panels_.front().rect->rect().size();
-  if (cellsStale_ || size != cellsSize_) FillCells();
+  if (!panels_.empty() && cellsStale_) FillCells();
 }
 
 void CampaignChart::FillCells() {
   cellsStale_ = false;
-  cellsSize_ = panels_.front().rect->rect().size();
   const CampaignSection& s = *section_;
-  // Where each pixel lies is the axes' (read here); the colours of the panels are worked out
-  // side by side, the first panel's on this thread.
-  struct Work {
-    std::vector<int> columns, rows;
-    QCPRange range;
-    QImage picture;
-  };
-  std::vector<Work> work(panels_.size());
-  for (std::size_t p = 0; p < panels_.size(); ++p) {
-    const Panel& panel = panels_[p];
-    const QRect r = panel.rect->rect();
-    work[p].columns = ColumnsOfPixels(s, *panel.rect->axis(QCPAxis::atBottom), r.left(), r.width());
-    work[p].rows =
-        RowsOfPixels(options_.height, s.rows, *panel.rect->axis(QCPAxis::atLeft), r.top(), r.height());
-    work[p].range = panel.scale->dataRange();
-  }
-  auto paint = [&](std::size_t p) {
-    work[p].picture = CellsPicture(s, panels_[p].quantity, work[p].columns, work[p].rows, panels_[p].gradient,
-                                   work[p].range);
-  };
+  // The levels of the panels' cells are worked out side by side, the first panel's on this
+  // thread; where they lie on the pixels is each panel's layout, at its paint.
+  std::vector<QCPRange> ranges;
+  for (const Panel& panel : panels_) ranges.push_back(panel.scale->dataRange());
+  std::vector<std::vector<std::uint16_t>> cells(panels_.size());
+  auto level = [&](std::size_t p) { cells[p] = CellIndices(s, panels_[p].quantity, ranges[p]); };
   {
     std::vector<std::jthread> helpers;
-    for (std::size_t p = 1; p < panels_.size(); ++p) helpers.emplace_back(paint, p);
-    if (!panels_.empty()) paint(0);
+    for (std::size_t p = 1; p < panels_.size(); ++p) helpers.emplace_back(level, p);
+    if (!panels_.empty()) level(0);
   }  // the helpers join here
-  for (std::size_t p = 0; p < panels_.size(); ++p) panels_[p].cells->SetPicture(std::move(work[p].picture));
+  const int columns = static_cast<int>(s.columns.size());
+  for (std::size_t p = 0; p < panels_.size(); ++p) panels_[p].cells->SetCells(std::move(cells[p]), columns);
 }
 
 }  // namespace orrimap

@@ -31,7 +31,7 @@ class CampaignChart : public QCustomPlot {
   explicit CampaignChart(QWidget* parent = nullptr);
 
   // Shows `section`, replacing what was shown, each quantity on its range (RangesOf). The cells
-  // are laid out one per pixel of the panels (CampaignCells), again whenever their size changes.
+  // are laid out one per pixel of the panels (CampaignCells), at every size the panels are given.
   void SetSection(std::shared_ptr<const CampaignSection> section, const CampaignPlotOptions& options);
   // The same with the ranges worked out already (one per quantity, as RangesOf gives them): a
   // section that grows keeps its panels, and only its axes, title, scales and cells change.
@@ -49,8 +49,9 @@ class CampaignChart : public QCustomPlot {
   // The section shown; none before the first SetSection.
   const std::shared_ptr<const CampaignSection>& Section() const { return section_; }
 
-  // The column (in the section, from 0) under the chart's pixel column x (the pixel holding x),
-  // or -1; the row under pixel row y of panel `panel`, or -1. By the rule the cells are laid by.
+  // The column (in the section, from 0) drawn under the chart's pixel column x (the pixel holding
+  // x) in the panels, or -1; the row drawn under pixel row y of panel `panel`, or -1: the cells'
+  // own layout.
   int ColumnAtPixel(double x) const;
   int RowAtPixel(int panel, double y) const;
 
@@ -73,8 +74,7 @@ class CampaignChart : public QCustomPlot {
   CampaignPlotOptions options_;
   QCPTextElement* title_ = nullptr;
   std::vector<Panel> panels_;
-  bool cellsStale_ = true;
-  QSize cellsSize_;  // the panels' size the cells were last laid out for
+  bool cellsStale_ = true;  // the cells' levels are not yet those of the section and its ranges
 };
 
 }  // namespace orrimap

@@ -39,13 +39,13 @@ void SetMomentMarks(MapPlottable& map, std::span<const RecordMoments> moments, d
 
 void SizeCellsFullView(MapPlottable& map, const SpectrumDataSet& ds, QSize plotArea) {
   if (ds.NRec == 0) return;
-  map.SetCellSize(CellSizeFullView(plotArea.width(), plotArea.height(), ds.NRec));
+  map.SizeCellsForFullView(plotArea);
 }
 
 void SizeCellsZoomedView(MapPlottable& map, const SpectrumDataSet& ds, QSize plotArea, double xSpan,
                          double ySpan) {
   if (ds.NRec == 0) return;
-  map.SetCellSize(CellSizeZoomedView(plotArea.width(), plotArea.height(), xSpan, ySpan));
+  map.SizeCellsForZoom(plotArea, xSpan, ySpan);
 }
 
 }  // namespace orrimap

@@ -28,9 +28,11 @@ bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& 
 // The marks of the spectral moments over the rows, record r's from moments[r - 1] (computed with
 // `pointStep`); none at all when `moments` is empty or not one per row.
 void SetMomentMarks(MapPlottable& map, std::span<const RecordMoments> moments, double pointStep);
-// Cell sizes for the un-zoomed map from the plot area; nothing while no records are held.
+// Cell sizes for the un-zoomed map from the plot area, now from `plotArea` and again from the plot
+// area of every later layout of the chart (a resize, a picture at its own size); nothing while
+// no records are held.
 void SizeCellsFullView(MapPlottable& map, const SpectrumDataSet& ds, QSize plotArea);
-// Cell sizes for the zoomed map from the plot area and the chart's axis spans.
+// Cell sizes for the zoomed map from the plot area and the chart's axis spans, the same way.
 void SizeCellsZoomedView(MapPlottable& map, const SpectrumDataSet& ds, QSize plotArea, double xSpan,
                          double ySpan);
 

@@ -24,12 +24,11 @@ MapPictureChart::MapPictureChart(int nsets, int nhts, const MapPictureOptions& o
   chart_.resize(options.size);
   chart_.setViewport(QRect(QPoint(0, 0), options.size));
   MapPlottable& map = *chart_.Map();
-  const int nrec = nsets * nhts;
-  map.CreateRows(nrec);
+  map.CreateRows(nsets * nhts);
   map.FillRows(MapCoordinatesFor(nhts));
   chart_.UndoZoom();
-  const QSize plot = chart_.LayOut();  // the plot area with the full view's axes
-  map.SetCellSize(CellSizeFullView(plot.width(), plot.height(), nrec));
+  // The cells sized from the plot area with the full view's axes, as on the screen.
+  map.SizeCellsForFullView(chart_.LayOut());
 }
 
 MapPictureChart::MapPictureChart(const SpectrumDataSet& ds, const MapPictureOptions& options)
@@ -109,7 +108,7 @@ class MapPictureFrame::Lines {
   Lines(const MapPictureFrame& frame, const std::vector<std::uint8_t>& indices,
         const std::vector<MarkSpan>& marks)
       : frame_(frame),
-        colors_{indices, MapPlottable::kPoints, &frame.table_, {}},
+        colors_{indices, MapPlottable::kPoints, frame.table_},
         marks_(marks),
         scratch_(static_cast<std::size_t>(frame.frame_.width())) {}
 
@@ -132,7 +131,7 @@ class MapPictureFrame::Lines {
 
  private:
   const MapPictureFrame& frame_;
-  GridColors colors_;
+  NarrowCells colors_;
   const std::vector<MarkSpan>& marks_;
   std::vector<std::uint32_t> scratch_;
   std::size_t next_ = 0;

@@ -5,12 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 
 namespace orrimap {
-
-// The colours of the cells go to the raster as they are kept.
-static_assert(std::is_same_v<QRgb, std::uint32_t>);
 
 namespace {
 // Each row has a colour of its own, used while the cells have not been coloured; neighbouring
@@ -18,40 +14,48 @@ namespace {
 constexpr QRgb kRowColors[] = {qRgb(255, 0, 0),   qRgb(0, 128, 0),   qRgb(0, 0, 255),   qRgb(255, 165, 0),
                                qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 0), qRgb(255, 0, 255),
                                qRgb(0, 0, 128),   qRgb(128, 0, 0),   qRgb(0, 255, 0),   qRgb(128, 128, 128)};
+constexpr std::size_t kRowColorCount = std::size(kRowColors);
 }  // namespace
 
-MapPlottable::MapPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPAbstractPlottable(keyAxis, valueAxis) {
+MapPlottable::MapPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis) : IndexImagePlottable(keyAxis, valueAxis) {
   setName(QStringLiteral("map"));
-  setPen(Qt::NoPen);
-  setBrush(Qt::NoBrush);
-  setAntialiasedFill(false);
-  setAntialiasedScatters(false);
   setSelectable(QCP::stSingleData);
+}
+
+void MapPlottable::ShowRowColors() {
+  // Every cell of row r in the row's own colour.
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(rows_) * kPoints);
+  for (int r = 0; r < rows_; ++r)
+    std::fill_n(indices.begin() + static_cast<std::ptrdiff_t>(r) * kPoints, kPoints,
+                static_cast<std::uint8_t>(static_cast<std::size_t>(r) % kRowColorCount));
+  SetCells(std::move(indices), kPoints);
+  IndexImagePlottable::SetColorTable(
+      std::vector<std::uint32_t>(std::begin(kRowColors), std::end(kRowColors)));
 }
 
 void MapPlottable::CreateRows(int count) {
   if (count < 0 || count > kMaxRows) throw std::out_of_range("the map holds at most 900 rows");
   rows_ = count;
   filled_ = false;
-  indices_.clear();
+  colored_ = false;
   marks_.clear();
-  size_ = CellSize{};  // new rows start with cells of 3 x 3
-  rowColors_.resize(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i)
-    rowColors_[static_cast<std::size_t>(i)] = kRowColors[i % std::size(kRowColors)];
+  SetCellSize(CellSize{});  // new rows start with cells of 3 x 3
+  ShowRowColors();
 }
 
 void MapPlottable::ReleaseRows() {
   rows_ = 0;
   filled_ = false;
-  indices_ = {};
+  colored_ = false;
   marks_ = {};
-  rowColors_ = {};
+  ClearCells();
+  InvalidateLayout();
 }
 
 void MapPlottable::FillRows(const MapCoordinates& coords) {
   coords_ = coords;
   filled_ = rows_ > 0;
+  InvalidateLayout();
 }
 
 namespace {
@@ -75,12 +79,18 @@ double MapPlottable::PointY(int r, int index) const {
   return CellY(coords_, r);
 }
 
-void MapPlottable::SetColorTable(const Palette& palette) { table_ = ArgbTableOf(palette); }
+void MapPlottable::SetColorTable(const Palette& palette) {
+  const ArgbTable table = ArgbTableOf(palette);
+  palette_.assign(table.begin(), table.end());
+  if (colored_) IndexImagePlottable::SetColorTable(palette_);
+}
 
 void MapPlottable::SetCellIndices(std::vector<std::uint8_t> indices) {
   if (indices.size() != static_cast<std::size_t>(rows_) * kPoints)
     throw std::out_of_range("the map's cells take one palette index each");
-  indices_ = std::move(indices);
+  SetCells(std::move(indices), kPoints);
+  IndexImagePlottable::SetColorTable(palette_);
+  colored_ = true;
 }
 
 void MapPlottable::SetMomentMarks(std::vector<std::optional<MomentMark>> marks) {
@@ -91,35 +101,49 @@ void MapPlottable::SetMomentMarks(std::vector<std::optional<MomentMark>> marks) 
 
 QColor MapPlottable::CellColor(int r, int index) const {
   if (r < 1 || r > rows_ || index < 0 || index >= kPoints) throw NoCell(r, index);
-  if (!IsColored()) return RowColor(r);
-  return QColor::fromRgb(
-      table_[indices_[static_cast<std::size_t>(r - 1) * kPoints + static_cast<std::size_t>(index)]]);
+  return QColor::fromRgb(CellArgb(r - 1, index));
 }
 
 QColor MapPlottable::RowColor(int r) const {
   if (r < 1 || r > rows_) throw std::out_of_range("map row " + std::to_string(r) + " does not exist");
-  return QColor::fromRgb(rowColors_[static_cast<std::size_t>(r - 1)]);
+  return QColor::fromRgb(kRowColors[static_cast<std::size_t>(r - 1) % kRowColorCount]);
 }
 
-QRect MapPlottable::DrawArea() const {
-  // The chart clips what its layers draw on the screen to the plot area moved up by one pixel:
-  // the cells are drawn and found there, so that what is seen is what a click finds.
-  return clipRect().translated(0, -1);
+void MapPlottable::SetCellSize(CellSize size) {
+  sizing_ = CellSizing{};
+  size_ = size;
+  InvalidateLayout();
 }
 
-MapPlottable::LayoutKey MapPlottable::KeyOf(const QRect& area, double ratio) const {
-  return LayoutKey{area,    ratio,           mKeyAxis->range(), mValueAxis->range(), size_,        rows_,
-                   filled_, coords_.XOrigin, coords_.XStep,     coords_.YOrigin,     coords_.YStep};
+void MapPlottable::SizeCellsForFullView(QSize plotArea) {
+  sizing_ = CellSizing{CellSizing::Rule::kFullView};
+  size_ = SizeFor(plotArea);
+  InvalidateLayout();
 }
 
-const GridPixels& MapPlottable::PixelLayout(const QRect& area, double ratio) const {
-  const LayoutKey key = KeyOf(area, ratio);
-  if (layoutKey_ == key) return layout_;
+void MapPlottable::SizeCellsForZoom(QSize plotArea, double xSpan, double ySpan) {
+  sizing_ = CellSizing{CellSizing::Rule::kZoom, xSpan, ySpan};
+  size_ = SizeFor(plotArea);
+  InvalidateLayout();
+}
+
+CellSize MapPlottable::SizeFor(QSize plotArea) const {
+  switch (sizing_.rule) {
+    case CellSizing::Rule::kFullView:
+      return CellSizeFullView(plotArea.width(), plotArea.height(), rows_);
+    case CellSizing::Rule::kZoom:
+      return CellSizeZoomedView(plotArea.width(), plotArea.height(), sizing_.xSpan, sizing_.ySpan);
+    case CellSizing::Rule::kGiven:
+      break;
+  }
+  return size_;
+}
+
+GridPixels MapPlottable::LayOutPixels(const QRect& area, double ratio) const {
+  // The cells follow the plot area they are laid out in, on the screen and in every picture.
+  size_ = SizeFor(area.size());
   // In the device's pixels: widget coordinates times the ratio, from the area's top-left pixel.
-  const int left = qRound(area.left() * ratio);
-  const int top = qRound(area.top() * ratio);
-  const int width = static_cast<int>(std::ceil(area.width() * ratio));
-  const int height = static_cast<int>(std::ceil(area.height() * ratio));
+  const QRect device = DevicePixels(area, ratio);
   std::vector<int> columns;
   std::vector<int>& lines = lines_;
   lines.clear();
@@ -127,15 +151,13 @@ const GridPixels& MapPlottable::PixelLayout(const QRect& area, double ratio) con
     columns.resize(kPoints);
     for (int k = 0; k < kPoints; ++k)
       columns[static_cast<std::size_t>(k)] =
-          PixelContaining(mKeyAxis->coordToPixel(CellX(coords_, k + 1)) * ratio) - left;
+          PixelContaining(mKeyAxis->coordToPixel(CellX(coords_, k + 1)) * ratio) - device.left();
     lines.resize(static_cast<std::size_t>(rows_));
     for (int r = 0; r < rows_; ++r)
       lines[static_cast<std::size_t>(r)] =
-          PixelContaining(mValueAxis->coordToPixel(CellY(coords_, r + 1)) * ratio) - top;
+          PixelContaining(mValueAxis->coordToPixel(CellY(coords_, r + 1)) * ratio) - device.top();
   }
-  layout_ = LayOutGrid(columns, lines, DeviceCellSize(size_, ratio), width, height);
-  layoutKey_ = key;
-  return layout_;
+  return LayOutGrid(columns, lines, DeviceCellSize(size_, ratio), device.width(), device.height());
 }
 
 MarkGeometry MapPlottable::MarkGeometryOf(const QRect& area, double ratio) const {
@@ -151,27 +173,9 @@ MarkGeometry MapPlottable::MarkGeometryOf(const QRect& area, double ratio) const
   return g;
 }
 
-GridColors MapPlottable::Colors() const {
-  return GridColors{indices_, kPoints, IsColored() ? &table_ : nullptr, rowColors_};
-}
-
-void MapPlottable::draw(QCPPainter* painter) {
-  if (!mKeyAxis || !mValueAxis || !filled_) return;
-  const QRect area = DrawArea();
-  if (area.isEmpty()) return;
-  // The cells are written at the pixels of the device painted on: a screen of a device pixel
-  // ratio of 2 gets them at its full resolution, laid out as at a ratio of 1.
-  const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-  const GridPixels& layout = PixelLayout(area, ratio);
-  QImage image(QSize(layout.width, layout.height), QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(ratio);
-  const PixelRows pixels{reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
-                         image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb))};
-  RasterizeGrid(pixels, layout, Colors());
+void MapPlottable::WriteOverCells(const PixelRows& pixels, const GridPixels& layout, const QRect& area,
+                                  double ratio) const {
   if (HasMomentMarks()) RasterizeMarks(pixels, layout, LayOutMarks(marks_, MarkGeometryOf(area, ratio)));
-  // Without antialiasing the image lands on whole pixels, where the hit test expects it.
-  painter->setAntialiasing(false);
-  painter->drawImage(area.topLeft(), image);
 }
 
 void MapPlottable::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const {
@@ -179,29 +183,9 @@ void MapPlottable::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const
 }
 
 std::optional<MapCell> MapPlottable::CellAt(const QPointF& pos) const {
-  if (!mKeyAxis || !mValueAxis || !filled_) return std::nullopt;
-  const QRect area = DrawArea();
-  const QPoint pixel(static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
-  if (!area.contains(pixel)) return std::nullopt;
-  // The cell the device pixel under the pointer is drawn in, found in the layout that draws it,
-  // at the ratio the chart paints the screen at.
-  const double ratio = mParentPlot ? mParentPlot->bufferDevicePixelRatio() : 1.0;
-  const int x = static_cast<int>(std::floor(pos.x() * ratio)) - qRound(area.left() * ratio);
-  const int y = static_cast<int>(std::floor(pos.y() * ratio)) - qRound(area.top() * ratio);
-  const std::optional<RasterCell> hit = CellAtPixel(PixelLayout(area, ratio), x, y);
+  const std::optional<RasterCell> hit = CellUnder(pos);
   if (!hit) return std::nullopt;
   return MapCell{hit->row + 1, hit->index};
-}
-
-double MapPlottable::selectTest(const QPointF& pos, bool onlySelectable, QVariant* details) const {
-  if (onlySelectable && mSelectable == QCP::stNone) return -1;
-  const std::optional<MapCell> hit = CellAt(pos);
-  if (!hit) return -1;
-  if (details) {
-    const int flat = FlatIndex(*hit);
-    details->setValue(QCPDataSelection(QCPDataRange(flat, flat + 1)));
-  }
-  return 0;
 }
 
 namespace {

@@ -1,20 +1,17 @@
 #pragma once
-// The intensity map as one plottable holding a grid: one row per record ("series r" is row r,
-// numbered from 1), each row the 256 points of the map's coordinates, each cell a palette index
-// 0..255 drawn through a 256-entry colour table. A cell is a filled rectangle of (2 x size + 1)
-// pixels centred on its point, without outline; where cells overlap, a pixel shows the row whose
-// line is nearest and, of it, the point whose column is nearest (map/map_raster.h). Where the
-// cells' pixels lie is worked out once for each layout (area, axes, cell size) and serves both
-// the drawing and the look-up of the cell under the pointer; all cells are written into one
-// image that is drawn in a single call, and the marks of the spectral moments, when given, into
-// the same image over them, laid out by the same rows' lines (map/moment_marks.h).
-#include <qcustomplot.h>
-
+// The intensity map as a picture of cells (gui/IndexImagePlottable.h): one row per record
+// ("series r" is row r, numbered from 1), each row the 256 points of the map's coordinates, each
+// cell a palette index 0..255 drawn through a 256-entry colour table. A cell is a filled
+// rectangle of (2 x size + 1) pixels centred on its point, without outline; where cells overlap,
+// a pixel shows the row whose line is nearest and, of it, the point whose column is nearest
+// (map/map_raster.h). The marks of the spectral moments, when given, are written into the same
+// image over the cells, laid out by the same rows' lines (map/moment_marks.h).
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "gui/IndexImagePlottable.h"
 #include "map/map_geometry.h"
 #include "map/map_raster.h"
 #include "map/moment_marks.h"
@@ -29,7 +26,7 @@ struct MapCell {
   bool operator==(const MapCell&) const = default;
 };
 
-class MapPlottable : public QCPAbstractPlottable {
+class MapPlottable : public IndexImagePlottable {
   Q_OBJECT
  public:
   static constexpr int kMaxRows = 900;
@@ -57,7 +54,7 @@ class MapPlottable : public QCPAbstractPlottable {
   void SetCellIndices(std::vector<std::uint8_t> indices);
   // Whether the cells have been given their indices; until then each row is drawn in a colour
   // of its own, so that an uncoloured map still shows its rows.
-  bool IsColored() const { return !indices_.empty(); }
+  bool IsColored() const { return colored_; }
   // The colour the cell is drawn in.
   QColor CellColor(int r, int index) const;
   QColor RowColor(int r) const;
@@ -73,17 +70,18 @@ class MapPlottable : public QCPAbstractPlottable {
   double RowStep() const { return filled_ ? coords_.YStep : 0.0; }
   double PointStep() const { return filled_ ? coords_.XStep : 0.0; }
 
-  // Half-sizes in pixels of every cell.
-  void SetCellSize(CellSize size) { size_ = size; }
+  // Half-sizes in pixels of every cell, the same whatever the plot area.
+  void SetCellSize(CellSize size);
+  // Half-sizes that follow the plot area: the full view's (CellSizeFullView) or a zoom's of these
+  // axis spans (CellSizeZoomedView), worked out from the plot area of every layout of the chart
+  // (on the screen after a resize, in a picture at its size), from `plotArea` until the next.
+  void SizeCellsForFullView(QSize plotArea);
+  void SizeCellsForZoom(QSize plotArea, double xSpan, double ySpan);
+  // The half-sizes of the latest layout (or as given since).
   CellSize GetCellSize() const { return size_; }
 
-  // Where the cells show: the plot area as the chart clips its layers, one pixel higher.
-  QRect DrawArea() const;
-  // The grid as laid out in `area` (widget pixels) on a device of `ratio` device pixels to a
-  // widget pixel, relative to the area's top-left device pixel: what the drawing and the look-up
-  // go by. Worked out again only when the layout has changed.
-  const GridPixels& PixelLayout(const QRect& area, double ratio) const;
-  // Where the marks go in that layout: the frequency axis, and the rows' lines as laid out.
+  // Where the marks go in the layout of `area` at `ratio`: the frequency axis, and the rows' lines
+  // as laid out.
   MarkGeometry MarkGeometryOf(const QRect& area, double ratio) const;
 
   // The cell drawn under a widget position, as laid out now; none outside the plot area.
@@ -91,40 +89,33 @@ class MapPlottable : public QCPAbstractPlottable {
   // The flat index a hit reports to the chart.
   static int FlatIndex(MapCell cell) { return (cell.row - 1) * kPoints + cell.index; }
 
-  double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;
   QCPRange getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
   QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
                          const QCPRange& inKeyRange = QCPRange()) const override;
 
  protected:
-  void draw(QCPPainter* painter) override;
+  GridPixels LayOutPixels(const QRect& area, double ratio) const override;
+  void WriteOverCells(const PixelRows& pixels, const GridPixels& layout, const QRect& area,
+                      double ratio) const override;
   void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
 
  private:
-  // What a layout depends on.
-  struct LayoutKey {
-    QRect area;
-    double ratio = 0;
-    QCPRange keys, values;
-    CellSize size;
-    int rows = 0;
-    bool filled = false;
-    float xOrigin = 0, xStep = 0, yOrigin = 0, yStep = 0;
-    bool operator==(const LayoutKey&) const = default;
+  // How the half-sizes are found: as given, or from each layout's plot area.
+  struct CellSizing {
+    enum class Rule { kGiven, kFullView, kZoom } rule = Rule::kGiven;
+    double xSpan = 0, ySpan = 0;  // of the zoom
   };
-  LayoutKey KeyOf(const QRect& area, double ratio) const;
-  GridColors Colors() const;
+  CellSize SizeFor(QSize plotArea) const;
+  void ShowRowColors();
 
   int rows_ = 0;
   bool filled_ = false;
+  bool colored_ = false;
   MapCoordinates coords_;
-  std::vector<std::uint8_t> indices_;
-  std::array<std::uint32_t, 256> table_{};
-  std::vector<std::uint32_t> rowColors_;
+  std::vector<std::uint32_t> palette_ = std::vector<std::uint32_t>(256, 0u);
   std::vector<std::optional<MomentMark>> marks_;
-  CellSize size_;
-  mutable std::optional<LayoutKey> layoutKey_;
-  mutable GridPixels layout_;
+  CellSizing sizing_;
+  mutable CellSize size_;
   mutable std::vector<int> lines_;  // each row's line in the layout
 };
 

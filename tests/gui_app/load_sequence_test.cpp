@@ -34,11 +34,6 @@ TEST_F(LoadSequence, ShowsEachStepInItsColourAndEndsReady) {
 }
 
 TEST_F(LoadSequence, FillsTheFieldsAndTheMap) {
-  // The undo-zoom sizes the cells from the plot area as the latest paint laid it out.
-  QSize plotAreaAtUndoZoom;
-  QObject::connect(form_.get(), &TMainForm::StatusShown, [&](const QString& text) {
-    if (text.startsWith(QStringLiteral("UnZooming"))) plotAreaAtUndoZoom = form_->MainChart()->PlotAreaSize();
-  });
   Load(GridFile(230), 15, 15);
   EXPECT_EQ(C().NRecEdit->text(), QStringLiteral("225"));
   EXPECT_EQ(C().RecInFIleEdit->text(), QStringLiteral("230"));
@@ -57,8 +52,9 @@ TEST_F(LoadSequence, FillsTheFieldsAndTheMap) {
   }
   // Every cell in its palette colour (colour set 8, linear, force min. to 0).
   EXPECT_EQ(MapColors(Map()), ComputeCellColors(Data(), PaletteOf(8), DisplayOptions{8, false, true}));
-  EXPECT_EQ(Map().GetCellSize(),
-            CellSizeFullView(plotAreaAtUndoZoom.width(), plotAreaAtUndoZoom.height(), 225));
+  // The cells are sized for the full view from the plot area the map is drawn in.
+  const QSize plotArea = form_->MainChart()->PlotAreaSize();
+  EXPECT_EQ(Map().GetCellSize(), CellSizeFullView(plotArea.width(), plotArea.height(), 225));
 }
 
 TEST_F(LoadSequence, TakesColourSetScalingAndForceMinFromTheControls) {

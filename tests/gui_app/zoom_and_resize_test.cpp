@@ -1,5 +1,6 @@
 // Zooming, un-zooming and resizing from the main window: the status messages, and the cell
-// sizes that the zoom and undo-zoom events compute from the plot area.
+// sizes that the zoom and undo-zoom events compute from the plot area, and a resize again from
+// the new one.
 #include "gui_app/main_form_fixture.h"
 
 namespace orrimap::gui_test {
@@ -53,17 +54,33 @@ TEST_F(ZoomAndResize, BeforeAnyLoadZoomAndUndoZoomOnlyShowTheirStatus) {
   EXPECT_EQ(Map().RowCount(), 0);
 }
 
-TEST_F(ZoomAndResize, ResizingShowsItsStatusThenReadyAndKeepsTheCellSizes) {
-  Load(GridFile(225), 15, 15);
-  const CellSize before = Map().GetCellSize();
-  statuses_.clear();
-  form_->resize(900, 700);
-  QApplication::processEvents();
-  ASSERT_GE(statuses_.size(), 2u);
-  EXPECT_EQ(statuses_.front(), (Status{"Resizing map. Please wait...", kRed}));
-  EXPECT_EQ(statuses_.back(), (Status{"Ready.", kBlack}));
-  EXPECT_EQ(Map().GetCellSize(), before);
-  EXPECT_NE(form_->MainChart()->PlotAreaSize(), QSize());
+TEST_F(ZoomAndResize, ResizingShowsItsStatusThenReadyAndSizesTheCellsForTheNewPlotArea) {
+  struct Case {
+    const char* name;
+    bool zoomed;
+  };
+  for (const Case& c : {Case{"full view", false}, Case{"zoomed", true}}) {
+    SCOPED_TRACE(c.name);
+    form_->resize(700, 600);
+    Load(GridFile(225), 15, 15);
+    TMainChart* chart = form_->MainChart();
+    if (c.zoomed) {
+      chart->ZoomTo(QCPRange(-32, 32), QCPRange(4, 7));  // spans 64 and 3
+      chart->replot();
+    }
+    const CellSize before = Map().GetCellSize();
+    statuses_.clear();
+    form_->resize(1100, 900);
+    QApplication::processEvents();
+    ASSERT_GE(statuses_.size(), 2u);
+    EXPECT_EQ(statuses_.front(), (Status{"Resizing map. Please wait...", kRed}));
+    EXPECT_EQ(statuses_.back(), (Status{"Ready.", kBlack}));
+    const QSize plot = chart->PlotAreaSize();
+    EXPECT_EQ(plot, chart->axisRect()->rect().size());
+    EXPECT_EQ(Map().GetCellSize(), c.zoomed ? CellSizeZoomedView(plot.width(), plot.height(), 64, 3)
+                                            : CellSizeFullView(plot.width(), plot.height(), 225));
+    EXPECT_NE(Map().GetCellSize(), before);
+  }
 }
 
 }  // namespace

@@ -105,45 +105,8 @@ TEST_F(MapPlottableTest, NearerRowsAndNearerPointsCoverTheOthersAndTheClickFinds
   }
 }
 
-TEST_F(MapPlottableTest, EveryPixelIsTheCellTheClickFindsForEveryLayoutOfTheGrid) {
-  struct Case {
-    const char* name;
-    int rows, nhts;
-    CellSize size;
-    QCPRange xRange, yRange;
-  };
-  const Case cases[] = {
-      {"full view, cells overlapping", 10, 5, {1, 12}, {-127.5, 128.5}, {-0.1, 1.9}},
-      {"zoomed, huge cells", 10, 5, {9, 30}, {-20, 0}, {0.3, 0.9}},
-      {"cells apart, gaps between", 10, 5, {1, 1}, {-127.5, -60}, {-0.1, 1.9}},
-      {"cells far wider than the points' spacing", 4, 2, {40, 3}, {-127.5, 128.5}, {-0.25, 1.75}},
-      {"grid off to one side", 10, 5, {3, 8}, {100, 200}, {1.0, 3.0}},
-  };
-  chart_->resize(320, 260);
-  // Tick marks are drawn over the map: leave them out here.
-  chart_->xAxis->setTicks(false);
-  chart_->yAxis->setTicks(false);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Fill(c.rows, c.nhts, [](int r, int k) { return (r * 37 + k) % 256; });
-    map_->SetCellSize(c.size);
-    chart_->xAxis->setRange(c.xRange);
-    chart_->yAxis->setRange(c.yRange);
-    map_->setVisible(false);
-    const QImage background = Picture();  // grid lines show where no cell lies
-    map_->setVisible(true);
-    const QImage image = Picture();
-    const QRect plot = chart_->axisRect()->rect();
-    // One pixel around the plot area too: no cell is seen or found beyond its edges.
-    for (int y = plot.top() - 1; y <= plot.bottom() + 1; ++y) {
-      for (int x = plot.left() - 1; x <= plot.right() + 1; ++x) {
-        const std::optional<MapCell> hit = map_->CellAt(QPointF(x + 0.5, y + 0.5));
-        const QColor expected = hit ? map_->CellColor(hit->row, hit->index) : PixelAt(background, x, y);
-        ASSERT_EQ(PixelAt(image, x, y), expected) << "at " << x << "," << y;
-      }
-    }
-  }
-}
+// Every pixel is the cell the click finds, for every layout of the grid: in the table of both
+// pictures of cells (picture_cells_test.cpp).
 
 TEST_F(MapPlottableTest, UncolouredCellsTakeTheirRowsColour) {
   map_->CreateRows(2);

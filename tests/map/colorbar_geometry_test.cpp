@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace orrimap {
 namespace {
@@ -79,6 +80,34 @@ TEST(ColorBarGeometryTest, BandsTileTheStripWithoutGapsOrOverlaps) {
         previousUpper = e.upper;
       }
       ASSERT_EQ(previousUpper, top) << "T " << top << " H " << height;
+    }
+  }
+}
+
+// Each line of the bar drawn as a grid shows the band whose edges hold it, lines above and below
+// the strip none, whatever part of it is asked for.
+TEST(ColorBarGeometryTest, EachLineShowsTheBandWhoseEdgesHoldIt) {
+  struct Case {
+    const char* name;
+    int top, bottom, first, lines;
+  };
+  const Case cases[] = {
+      {"the strip and a line either side", 50, 450, 49, 402},
+      {"a strip lower than 256 lines", 7, 135, 5, 132},
+      {"part of a strip", 20, 1020, 300, 200},
+      {"no strip", 30, 30, 28, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<int> shown = ColorBarBandOfLines(c.top, c.bottom, c.first, c.lines);
+    ASSERT_EQ(static_cast<int>(shown.size()), c.lines);
+    for (int y = 0; y < c.lines; ++y) {
+      int want = -1;
+      for (int i = 0; i < 256; ++i) {
+        const BandEdges e = ColorBarBand(c.top, c.bottom, i);
+        if (c.first + y >= e.upper && c.first + y < e.lower) want = i;
+      }
+      ASSERT_EQ(shown[static_cast<std::size_t>(y)], want) << "line " << c.first + y;
     }
   }
 }

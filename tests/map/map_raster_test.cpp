@@ -137,26 +137,55 @@ GridPixels LaidOut(const Layout& c) {
   return LayOutGrid(c.grid.columns, c.grid.lines, c.size, c.width, c.height);
 }
 
+// How the cells are coloured in a test.
+enum class Coloring {
+  kPaletteIndices,  // each cell its own palette index
+  kRowColors,       // each row whole in a colour of its own (a map whose rows are not coloured yet)
+  kWideIndices,     // indices of two bytes into a table of more than 256 colours
+};
+
 // The image of a layout: every pixel the reference's cell in its colour, or `background` (0, or
 // kUnwritten where left as it was) where no cell lies; nothing written beyond a line's width.
-void ExpectLikeTheReference(const Layout& c, bool keepWhereNoCell, bool colored) {
+void ExpectLikeTheReference(const Layout& c, bool keepWhereNoCell, Coloring coloring) {
+  const int points = static_cast<int>(c.grid.columns.size());
+  const int rows = static_cast<int>(c.grid.lines.size());
   const std::vector<std::uint8_t> indices = Indices(c.grid);
+  std::vector<std::uint8_t> rowIndices;
   std::vector<Pixel> rowColors;
-  for (int r = 0; r < static_cast<int>(c.grid.lines.size()); ++r) rowColors.push_back(RowColor(r));
-  const GridColors colors = colored
-                                ? GridColors{indices, static_cast<int>(c.grid.columns.size()), &Table(), {}}
-                                : GridColors{{}, static_cast<int>(c.grid.columns.size()), nullptr, rowColors};
+  for (int r = 0; r < rows; ++r) {
+    rowColors.push_back(RowColor(r));
+    rowIndices.insert(rowIndices.end(), c.grid.columns.size(), static_cast<std::uint8_t>(r));
+  }
+  std::vector<std::uint16_t> wide;
+  std::vector<Pixel> wideTable(300 + 256);
+  for (std::size_t i = 0; i < wideTable.size(); ++i) wideTable[i] = 0xFF400000u | static_cast<Pixel>(i);
+  for (std::uint8_t i : indices) wide.push_back(static_cast<std::uint16_t>(300 + i));
+  const auto want = [&](RasterCell cell) -> Pixel {
+    switch (coloring) {
+      case Coloring::kRowColors:
+        return RowColor(cell.row);
+      case Coloring::kWideIndices:
+        return wideTable[300u + IndexOf(cell.row, cell.index)];
+      case Coloring::kPaletteIndices:
+        break;
+    }
+    return Table()[IndexOf(cell.row, cell.index)];
+  };
   Image image(c.width, c.height, 3);
-  RasterizeGrid(image.Rows(), LaidOut(c), colors, keepWhereNoCell);
+  if (coloring == Coloring::kWideIndices)
+    RasterizeGrid(image.Rows(), LaidOut(c), WideCells{wide, points, wideTable}, keepWhereNoCell);
+  else if (coloring == Coloring::kRowColors)
+    RasterizeGrid(image.Rows(), LaidOut(c), NarrowCells{rowIndices, points, rowColors}, keepWhereNoCell);
+  else
+    RasterizeGrid(image.Rows(), LaidOut(c), NarrowCells{indices, points, Table()}, keepWhereNoCell);
   int wrong = 0;
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x) {
       const std::optional<RasterCell> cell = ReferenceCell(c.grid, c.size, x, y);
-      Pixel want = keepWhereNoCell ? kUnwritten : 0;
-      if (cell) want = colored ? Table()[IndexOf(cell->row, cell->index)] : RowColor(cell->row);
-      if (image.At(x, y) != want && ++wrong <= 5)
+      const Pixel expected = cell ? want(*cell) : keepWhereNoCell ? kUnwritten : 0;
+      if (image.At(x, y) != expected && ++wrong <= 5)
         ADD_FAILURE() << "pixel " << x << "," << y << ": " << Hex(image.At(x, y)) << ", expected "
-                      << Hex(want);
+                      << Hex(expected);
     }
     for (int x = c.width; x < c.width + image.padding; ++x)
       if (image.At(x, y) != kUnwritten) ADD_FAILURE() << "line " << y << " written beyond its width";
@@ -167,14 +196,18 @@ void ExpectLikeTheReference(const Layout& c, bool keepWhereNoCell, bool colored)
 TEST(MapRasterTest, EveryLayoutPaintsEachPixelAsItsNearestRowAndOfThatItsNearestPoint) {
   for (const Layout& c : Layouts()) {
     SCOPED_TRACE(c.name);
-    ExpectLikeTheReference(c, false, true);
+    ExpectLikeTheReference(c, false, Coloring::kPaletteIndices);
     {
       SCOPED_TRACE("pixels without a cell left as they were");
-      ExpectLikeTheReference(c, true, true);
+      ExpectLikeTheReference(c, true, Coloring::kPaletteIndices);
     }
     {
       SCOPED_TRACE("rows not yet coloured, each in its own colour");
-      ExpectLikeTheReference(c, false, false);
+      ExpectLikeTheReference(c, false, Coloring::kRowColors);
+    }
+    {
+      SCOPED_TRACE("indices of two bytes into a table of more than 256 colours");
+      ExpectLikeTheReference(c, false, Coloring::kWideIndices);
     }
   }
 }
@@ -196,7 +229,7 @@ TEST(MapRasterTest, NearerRowAndNearerPointCoverTheOthersWhereTheirCellsOverlap)
   for (int i = 0; i < 6; ++i) table[static_cast<std::size_t>(i)] = 0xFF000000u | static_cast<Pixel>('A' + i);
   Image image(9, 6, 0);
   RasterizeGrid(image.Rows(), LayOutGrid(grid.columns, grid.lines, {2, 1}, 9, 6),
-                GridColors{indices, 3, &table, {}});
+                NarrowCells{indices, 3, table});
   for (int y = 0; y < 6; ++y) {
     std::string line;
     for (int x = 0; x < 9; ++x) line += image.At(x, y) == 0 ? '.' : static_cast<char>(image.At(x, y) & 0xFF);
