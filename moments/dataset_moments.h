@@ -11,9 +11,10 @@
 // the noise maximum of HS(the record as loaded, minNoisePoints).
 //   1. Ground clutter (clutter = N, 1..127; 0 off; wind-profiler DC / clutter notch filtering).
 //      There when c(128) > Nmax0, c(128) >= c(127), c(128) >= c(129), c(128) > 4 c(126) and
-//      c(128) > 4 c(130). The notch is 128 - b .. 128 + a: a = 1, then a += 1 while a < N and
-//      c(128 + a + 1) > Nmax0 and no higher than twice the lowest of c(129 .. 128 + a) (the skirt
-//      down to the noise; b likewise); each notch point q becomes the straight line between the
+//      c(128) > 4 c(130). The notch is 128 - a .. 128 + a: a = 1, then a += 1 while a < N and
+//      c(128 - a - 1), c(128 + a + 1) both > Nmax0, neither above twice the lowest of its side so
+//      far, neither above twice the other (the skirt, symmetric about x = 0, down to the noise);
+//      each notch point q becomes the straight line between the
 //      anchors just outside, c(q) = cL + (cR - cL) (q - qL) / (qR - qL) in double, stored as
 //      float. Flag kClutterRemoved.
 //   2. Interference lines (interference), on the copies after step 1. A record holds a narrow

@@ -244,22 +244,26 @@ void Clutter(Record& r, int most) {
   if (most < 1 || !(c(128) > noiseMax && c(128) >= c(127) && c(128) >= c(129) && c(128) > 4 * c(126) &&
                     c(128) > 4 * c(130)))
     return;
-  // Each side's skirt: on from the point beside 128 while the next point stands above the noise
-  // and no higher than twice the lowest so far.
-  int sides[2] = {0, 0};
-  for (int side = 0; side < 2; ++side) {
-    const int step = side == 0 ? 1 : -1;
-    int points = 1;
-    while (points < most) {
-      double lowest = c(128 + step);
-      for (int k = 2; k <= points; ++k) lowest = std::min(lowest, c(128 + step * k));
-      const double next = c(128 + step * (points + 1));
-      if (!(next > noiseMax && next <= 2 * lowest)) break;
-      ++points;
+  // The skirt, the same on both sides: on from the points beside 128 while the next pair outward
+  // both stand above the noise, neither is above twice the lowest of its side so far, and
+  // neither is above twice the other.
+  int side = 1;
+  while (side < most) {
+    double lowestLeft = c(127);
+    double lowestRight = c(129);
+    for (int k = 2; k <= side; ++k) {
+      lowestLeft = std::min(lowestLeft, c(128 - k));
+      lowestRight = std::min(lowestRight, c(128 + k));
     }
-    sides[side] = points;
+    const double left = c(128 - side - 1);
+    const double right = c(128 + side + 1);
+    const bool aboveNoise = left > noiseMax && right > noiseMax;
+    const bool noRise = left <= 2 * lowestLeft && right <= 2 * lowestRight;
+    const bool alike = left <= 2 * right && right <= 2 * left;
+    if (!(aboveNoise && noRise && alike)) break;
+    ++side;
   }
-  if (Bridge(r.c, 128 - sides[1], 128 + sides[0], r.replaced)) r.m.flags |= kClutterRemoved;
+  if (Bridge(r.c, 128 - side, 128 + side, r.replaced)) r.m.flags |= kClutterRemoved;
 }
 
 void Interference(std::vector<Record>& profile) {

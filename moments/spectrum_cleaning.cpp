@@ -11,21 +11,6 @@ inline int Index(int point) { return (point - 1) & (kCount - 1); }
 inline double At(const SpectrumRecord& c, int point) { return double(c[std::size_t(Index(point))]); }
 inline bool SteepFall(const SpectrumRecord& c, int from, int to) { return At(c, to) < At(c, from) / 2; }
 
-// The points of the clutter's skirt on the side `step` (+1 right, -1 left) of x = 0: from the
-// point beside 128 on, while fewer than `most`, the next point outward stands above the noise and
-// no higher than twice the lowest of the skirt so far (a rise beyond that is another line).
-int SkirtPoints(const SpectrumRecord& c, int step, double noiseMax, int most) {
-  int points = 1;
-  double lowest = At(c, 128 + step);
-  while (points < most) {
-    const double next = At(c, 128 + step * (points + 1));
-    if (!(next > noiseMax) || !(next <= 2 * lowest)) break;
-    if (next < lowest) lowest = next;
-    ++points;
-  }
-  return points;
-}
-
 }  // namespace
 
 std::optional<Notch> FindClutterNotch(const SpectrumRecord& c, double noiseMax, int most) {
@@ -33,7 +18,24 @@ std::optional<Notch> FindClutterNotch(const SpectrumRecord& c, double noiseMax, 
   if (!(centre > noiseMax && centre >= At(c, 127) && centre >= At(c, 129) && centre > 4 * At(c, 126) &&
         centre > 4 * At(c, 130)))
     return std::nullopt;
-  return Notch{128 - SkirtPoints(c, -1, noiseMax, most), 128 + SkirtPoints(c, +1, noiseMax, most)};
+  // The skirt, the same on both sides of x = 0: on from the points beside 128 while the next
+  // pair outward both stand above the noise, neither rises beyond twice the lowest of its side so
+  // far (a rise is another line), and neither is more than twice the other (an echo beside the
+  // clutter makes the two sides differ).
+  int side = 1;
+  double lowestLeft = At(c, 127);
+  double lowestRight = At(c, 129);
+  while (side < most) {
+    const double left = At(c, 127 - side);
+    const double right = At(c, 129 + side);
+    if (!(left > noiseMax && right > noiseMax && left <= 2 * lowestLeft && right <= 2 * lowestRight &&
+          left <= 2 * right && right <= 2 * left))
+      break;
+    if (left < lowestLeft) lowestLeft = left;
+    if (right < lowestRight) lowestRight = right;
+    ++side;
+  }
+  return Notch{128 - side, 128 + side};
 }
 
 bool BridgeNotch(SpectrumRecord& c, int first, int last, PointSet& replaced) {

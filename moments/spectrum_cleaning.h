@@ -22,9 +22,10 @@ struct Notch {
 // The clutter notch of `c`, or none: clutter is there when c(128) is above `noiseMax`, no lower
 // than either neighbour and more than four times both c(126) and c(130) (a line at x = 0 that
 // stands above the noise and falls to a quarter within two points on each side); the notch then
-// holds 128 - b .. 128 + a, where a starts at 1 and grows while a < `most` and the next point
-// outward, 128 + a + 1, stands above `noiseMax` and no higher than twice the lowest of points
-// 129 .. 128 + a (the skirt, down to the noise; b likewise to the left).
+// holds 128 - a .. 128 + a, where a starts at 1 and grows while a < `most` and the next pair
+// outward, 128 - a - 1 and 128 + a + 1, both stand above `noiseMax`, neither is higher than twice
+// the lowest of its side so far, and neither is higher than twice the other: the clutter's skirt,
+// the same on both sides of x = 0, down to the noise, and never into an echo beside it.
 std::optional<Notch> FindClutterNotch(const SpectrumRecord& c, double noiseMax, int most);
 
 // Points first..last of `c` (unwrapped numbers, fewer than 256 of them) replaced by the straight

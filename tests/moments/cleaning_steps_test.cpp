@@ -50,9 +50,8 @@ TEST(ClutterNotch, TakesOutALineAtZeroAndLeavesTheRest) {
     std::bitset<kPointsPerRecord> replaced;       // none: the record comes out unchanged
     std::vector<std::pair<int, double>> bridged;  // the values of some replaced points
   };
-  // 128 stands at 10^4, ten times its neighbours; the skirt goes on at 50 and, on the right,
-  // 60 (no more than twice the lowest so far), down to the floor of 1: the notch 126..131
-  // between 125 and 132, both on the floor.
+  // 128 stands at 10^4, ten times its neighbours; the skirt goes on at 50 and 40 on both sides,
+  // down to the floor of 1: the notch 125..131 between 124 and 132, both on the floor.
   const auto shape = [](std::vector<std::pair<int, double>> points) {
     return RecordOf([=](int p) {
       for (const auto& [point, value] : points)
@@ -60,19 +59,25 @@ TEST(ClutterNotch, TakesOutALineAtZeroAndLeavesTheRest) {
       return 1.0;
     });
   };
-  const SpectrumRecord shaped = shape({{128, 1e4}, {127, 1e3}, {129, 1e3}, {126, 50}, {130, 50}, {131, 60}});
+  const SpectrumRecord shaped =
+      shape({{128, 1e4}, {127, 1e3}, {129, 1e3}, {126, 50}, {130, 50}, {125, 40}, {131, 40}});
   const std::vector<Case> cases{
       {"the notch follows the skirt down to the noise",
        shaped,
        12,
-       Points(126, 131),
-       {{126, 1.0}, {128, 1.0}, {131, 1.0}}},
+       Points(125, 131),
+       {{125, 1.0}, {128, 1.0}, {131, 1.0}}},
       {"the notch stops at its most points", shaped, 1, Points(127, 129), {{128, 50.0}}},
       {"a rise beyond twice the lowest ends the skirt",
-       shape({{128, 1e4}, {127, 1e3}, {129, 1e3}, {130, 50}, {131, 200}}),
+       shape({{128, 1e4}, {127, 1e3}, {129, 1e3}, {126, 50}, {130, 50}, {125, 200}, {131, 200}}),
        12,
-       Points(127, 130),
-       {{127, 1 + 199.0 / 5}, {130, 1 + 199.0 * 4 / 5}}},
+       Points(126, 130),
+       {{126, 200.0}, {128, 200.0}}},
+      {"an echo beside the clutter: the two sides differ, and the notch keeps to the core",
+       shape({{128, 1e4}, {127, 1e3}, {129, 1e3}, {126, 50}, {130, 300}, {131, 400}}),
+       12,
+       Points(127, 129),
+       {{127, 50 + 250.0 / 4}, {128, 175.0}, {129, 50 + 250.0 * 3 / 4}}},
       {"off", shaped, 0, {}, {}},
       {"a record without clutter: a line elsewhere", GaussianLine(1, 1e4, 60, 3), 12, {}, {}},
       {"an echo wider than the notch through zero", GaussianLine(1, 1e4, 128, 4), 12, {}, {}},

@@ -6,11 +6,11 @@
 // every step off (the largest value taken as the signal) gave 56.3 % of the echo's records
 // overall, 35.6 % with clutter, 23.3 % with interference, 0.4 % with a target, 98.7 % with none
 // of these, and 0.4 % of the noise-only records as a signal, one of them 255 points wide; the
-// defaults gave 94.2 % overall, 89.5 % with clutter (99.9 % where the echo is clear of x = 0,
-// 52.1 % where it lies under the clutter, which every notch takes with it), 92.5 % with
-// interference, 90.8 % with a target, 99.0 % with none of these; among the records whose echo
-// is not under the clutter 99.4 % overall, 99.5 % with interference and 95.7 % with a target;
-// and 0.1 % of the noise-only records as a signal, none wider than 3 points.
+// defaults gave 98.8 % overall, 98.5 % with clutter (99.8 % where the echo is clear of x = 0,
+// 93.8 % where it lies under the clutter), 98.5 % with interference, 95.0 % with a target,
+// 99.0 % with none of these; among the records whose echo is not under the clutter 99.4 %
+// overall, 99.4 % with interference and 95.7 % with a target; and 0.1 % of the noise-only
+// records as a signal, none wider than 3 points.
 #include "tests/data_support/scene_score.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +105,7 @@ TEST(SceneScore, EveryStepOffScoresAsTheLargestValueDoes) {
 }
 
 TEST(SceneScore, TheCleaningFindsTheEchoUnderClutterInterferenceAndTargets) {
-  ExpectScores(DayScores(Averaged({})), {0.93, 0.88, 0.99, 0.91, 0.89, 0.98, 0.99, 0.99, 0.95, 0.005, 128});
+  ExpectScores(DayScores(Averaged({})), {0.97, 0.97, 0.99, 0.97, 0.93, 0.98, 0.99, 0.99, 0.94, 0.005, 128});
 }
 
 }  // namespace
