@@ -246,7 +246,7 @@ void BM_MapMemory900(benchmark::State& state) {
   for (auto _ : state) {
     TMainChart chart(&palette);
     const std::size_t before = mallinfo2().uordblks;
-    CreateMapSeries(*chart.Map(), ds);
+    CreateMapRows(*chart.Map(), ds);
     FillMap(*chart.Map(), ds);
     SetCellColors(*chart.Map(), ds, palette, DisplayOptions{});
     held = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);

@@ -317,7 +317,7 @@ void TMainForm::LoadBtnClick() {
   c_.NRecEdit->repaint();
   if (!doc_.Allocate(nsets, nhts, *messages_)) return;  // the data set has said why
   const SpectrumDataSet& ds = DataSet();
-  CreateMapSeries(map, ds);
+  CreateMapRows(map, ds);
 
   ShowStatus(QStringLiteral("Loading Tolva.."), kBlue);
   if (!doc_.Load(CurrentLoadRequest(), *messages_, this)) return;  // empty rows stay

@@ -12,11 +12,11 @@
 
 namespace orrimap {
 
-void CreateMapSeries(MapPlottable& map, const SpectrumDataSet& ds) { map.CreateRows(ds.NRec); }
+void CreateMapRows(MapPlottable& map, const SpectrumDataSet& ds) { map.CreateRows(ds.NRec); }
 
 void FillMap(MapPlottable& map, const SpectrumDataSet& ds) {
   if (map.RowCount() != ds.NRec) return;  // rows of another data set
-  map.FillRows(MapCoordinatesFor(ds.NHts));
+  map.PlaceRowsOnGrid(MapCoordinatesFor(ds.NHts));
 }
 
 bool SetCellColors(MapPlottable& map, const SpectrumDataSet& ds, const Palette& palette,

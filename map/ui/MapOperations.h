@@ -1,8 +1,8 @@
 #pragma once
-// The map's steps of a load and of Apply, on the map plottable: filling the rows with their
-// cells, giving the cells their palette indices and the map its colour table, and sizing the
-// cells for the full or the zoomed view, and marking the rows with their spectral moments. The viewer and
-// the render command both draw the map through these.
+// The map's steps of a load and of Apply, on the map plottable: creating the rows, placing them
+// on the grid of the data set's heights, giving the cells their palette indices and the map its
+// colour table, sizing the cells for the full or the zoomed view, and marking the rows with their
+// spectral moments. The viewer and the render command both draw the map through these.
 #include <QSize>
 #include <span>
 
@@ -17,9 +17,9 @@ class SpectrumDataSet;
 class TMainChart;
 
 // Creates NRec empty rows (the data set just allocated).
-void CreateMapSeries(MapPlottable& map, const SpectrumDataSet& ds);
-// Gives every row r = 1..NRec its 256 points at the map coordinates of record r (the grid of
-// NHts heights per data set).
+void CreateMapRows(MapPlottable& map, const SpectrumDataSet& ds);
+// Places the rows on the map's grid of the data set (MapCoordinatesFor(NHts)): row r's 256 points
+// at record r's Y; nothing when the rows are another data set's.
 void FillMap(MapPlottable& map, const SpectrumDataSet& ds);
 // Colours every cell: its palette index, scaled as `options` say, and the palette as the map's
 // colour table (nothing when no data is loaded). Returns whether any cell was coloured.

@@ -25,7 +25,7 @@ MapPictureChart::MapPictureChart(int nsets, int nhts, const MapPictureOptions& o
   chart_.setViewport(QRect(QPoint(0, 0), options.size));
   MapPlottable& map = *chart_.Map();
   map.CreateRows(nsets * nhts);
-  map.FillRows(MapCoordinatesFor(nhts));
+  map.PlaceRowsOnGrid(MapCoordinatesFor(nhts));
   chart_.UndoZoom();
   // The cells sized from the plot area with the full view's axes, as on the screen.
   map.SizeCellsForFullView(chart_.LayOut());

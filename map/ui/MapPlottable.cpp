@@ -15,7 +15,15 @@ constexpr QRgb kRowColors[] = {qRgb(255, 0, 0),   qRgb(0, 128, 0),   qRgb(0, 0, 
                                qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 0), qRgb(255, 0, 255),
                                qRgb(0, 0, 128),   qRgb(128, 0, 0),   qRgb(0, 255, 0),   qRgb(128, 128, 128)};
 constexpr std::size_t kRowColorCount = std::size(kRowColors);
+
+// Row r's entry (from 0) of the table of the rows' colours.
+std::size_t RowColorEntry(int r0) { return static_cast<std::size_t>(r0) % kRowColorCount; }
 }  // namespace
+
+QColor UncoloredRowColor(int r) {
+  if (r < 1) throw std::out_of_range("map row " + std::to_string(r) + " does not exist");
+  return QColor::fromRgb(kRowColors[RowColorEntry(r - 1)]);
+}
 
 MapPlottable::MapPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis) : IndexImagePlottable(keyAxis, valueAxis) {
   setName(QStringLiteral("map"));
@@ -27,7 +35,7 @@ void MapPlottable::ShowRowColors() {
   std::vector<std::uint8_t> indices(static_cast<std::size_t>(rows_) * kPoints);
   for (int r = 0; r < rows_; ++r)
     std::fill_n(indices.begin() + static_cast<std::ptrdiff_t>(r) * kPoints, kPoints,
-                static_cast<std::uint8_t>(static_cast<std::size_t>(r) % kRowColorCount));
+                static_cast<std::uint8_t>(RowColorEntry(r)));
   SetCells(std::move(indices), kPoints);
   IndexImagePlottable::SetColorTable(
       std::vector<std::uint32_t>(std::begin(kRowColors), std::end(kRowColors)));
@@ -36,7 +44,7 @@ void MapPlottable::ShowRowColors() {
 void MapPlottable::CreateRows(int count) {
   if (count < 0 || count > kMaxRows) throw std::out_of_range("the map holds at most 900 rows");
   rows_ = count;
-  filled_ = false;
+  onGrid_ = false;
   colored_ = false;
   marks_.clear();
   SetCellSize(CellSize{});  // new rows start with cells of 3 x 3
@@ -45,38 +53,17 @@ void MapPlottable::CreateRows(int count) {
 
 void MapPlottable::ReleaseRows() {
   rows_ = 0;
-  filled_ = false;
+  onGrid_ = false;
   colored_ = false;
   marks_ = {};
   ClearCells();
   InvalidateLayout();
 }
 
-void MapPlottable::FillRows(const MapCoordinates& coords) {
+void MapPlottable::PlaceRowsOnGrid(const MapCoordinates& coords) {
   coords_ = coords;
-  filled_ = rows_ > 0;
+  onGrid_ = rows_ > 0;
   InvalidateLayout();
-}
-
-namespace {
-std::out_of_range NoCell(int r, int index) {
-  return std::out_of_range("map cell " + std::to_string(r) + "/" + std::to_string(index) + " does not exist");
-}
-}  // namespace
-
-int MapPlottable::PointCount(int r) const {
-  if (r < 1 || r > rows_) throw std::out_of_range("map row " + std::to_string(r) + " does not exist");
-  return filled_ ? kPoints : 0;
-}
-
-double MapPlottable::PointX(int r, int index) const {
-  if (index < 0 || index >= PointCount(r)) throw NoCell(r, index);
-  return CellX(coords_, index + 1);
-}
-
-double MapPlottable::PointY(int r, int index) const {
-  if (index < 0 || index >= PointCount(r)) throw NoCell(r, index);
-  return CellY(coords_, r);
 }
 
 void MapPlottable::SetColorTable(const Palette& palette) {
@@ -97,16 +84,6 @@ void MapPlottable::SetMomentMarks(std::vector<std::optional<MomentMark>> marks) 
   if (!marks.empty() && marks.size() != static_cast<std::size_t>(rows_))
     throw std::out_of_range("the map takes one moments' mark (or none) per row");
   marks_ = std::move(marks);
-}
-
-QColor MapPlottable::CellColor(int r, int index) const {
-  if (r < 1 || r > rows_ || index < 0 || index >= kPoints) throw NoCell(r, index);
-  return QColor::fromRgb(CellArgb(r - 1, index));
-}
-
-QColor MapPlottable::RowColor(int r) const {
-  if (r < 1 || r > rows_) throw std::out_of_range("map row " + std::to_string(r) + " does not exist");
-  return QColor::fromRgb(kRowColors[static_cast<std::size_t>(r - 1) % kRowColorCount]);
 }
 
 void MapPlottable::SetCellSize(CellSize size) {
@@ -147,7 +124,7 @@ GridPixels MapPlottable::LayOutPixels(const QRect& area, double ratio) const {
   std::vector<int> columns;
   std::vector<int>& lines = lines_;
   lines.clear();
-  if (filled_) {
+  if (onGrid_) {
     columns.resize(kPoints);
     for (int k = 0; k < kPoints; ++k)
       columns[static_cast<std::size_t>(k)] =
@@ -179,7 +156,7 @@ void MapPlottable::WriteOverCells(const PixelRows& pixels, const GridPixels& lay
 }
 
 void MapPlottable::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const {
-  painter->fillRect(rect, rows_ == 0 ? QColor(Qt::gray) : RowColor(1));
+  painter->fillRect(rect, rows_ == 0 ? QColor(Qt::gray) : UncoloredRowColor(1));
 }
 
 std::optional<MapCell> MapPlottable::CellAt(const QPointF& pos) const {
@@ -214,7 +191,7 @@ QCPRange SpanIn(int count, Value value, QCP::SignDomain d, bool& found) {
 
 QCPRange MapPlottable::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const {
   foundRange = false;
-  if (!filled_) return QCPRange();
+  if (!onGrid_) return QCPRange();
   return SpanIn(
       kPoints, [this](int p) { return static_cast<double>(CellX(coords_, p)); }, inSignDomain, foundRange);
 }
@@ -222,7 +199,7 @@ QCPRange MapPlottable::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomai
 QCPRange MapPlottable::getValueRange(bool& foundRange, QCP::SignDomain inSignDomain,
                                      const QCPRange& inKeyRange) const {
   foundRange = false;
-  if (!filled_) return QCPRange();
+  if (!onGrid_) return QCPRange();
   if (inKeyRange != QCPRange() &&
       !(inKeyRange.lower <= CellX(coords_, kPoints) && inKeyRange.upper >= CellX(coords_, 1)))
     return QCPRange();

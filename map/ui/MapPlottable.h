@@ -1,7 +1,7 @@
 #pragma once
-// The intensity map as a picture of cells (gui/IndexImagePlottable.h): one row per record
-// ("series r" is row r, numbered from 1), each row the 256 points of the map's coordinates, each
-// cell a palette index 0..255 drawn through a 256-entry colour table. A cell is a filled
+// The intensity map as a picture of cells (gui/IndexImagePlottable.h): one row per record (row r
+// is record r, numbered from 1), each row the 256 points of the map's grid, each cell a palette
+// index 0..255 drawn through a 256-entry colour table. A cell is a filled
 // rectangle of (2 x size + 1) pixels centred on its point, without outline; where cells overlap,
 // a pixel shows the row whose line is nearest and, of it, the point whose column is nearest
 // (map/map_raster.h). The marks of the spectral moments, when given, are written into the same
@@ -18,6 +18,10 @@
 #include "map/palette.h"
 
 namespace orrimap {
+
+// The colour row r (from 1) is drawn in until the cells are coloured, and the legend's: a few
+// colours in turn, neighbouring rows in different ones.
+QColor UncoloredRowColor(int r);
 
 // A cell of the map: row r (1..RowCount()) and point index k (0-based, point k + 1).
 struct MapCell {
@@ -40,24 +44,19 @@ class MapPlottable : public IndexImagePlottable {
   void ReleaseRows();
   int RowCount() const { return rows_; }
 
-  // Gives every row its 256 points on the grid `coords`: point p of row r at
-  // (CellX(coords, p), CellY(coords, r)). Until then the rows hold no points.
-  void FillRows(const MapCoordinates& coords);
-  bool IsFilled() const { return filled_; }
-  int PointCount(int r) const;
-  double PointX(int r, int index) const;
-  double PointY(int r, int index) const;
+  // Places the rows on the grid `coords`: point p of row r at (CellX(coords, p), CellY(coords, r)).
+  // Until then no cell is laid out, drawn or found.
+  void PlaceRowsOnGrid(const MapCoordinates& coords);
+  // Whether the rows are on a grid (and there are rows).
+  bool IsFilled() const { return onGrid_; }
 
   // The colour table (the palette, 0x00BBGGRR) and the cells' palette indices, row by row, point
   // by point (cell (r, k) at (r - 1) x 256 + k). Neither repaints: the caller replots once.
   void SetColorTable(const Palette& palette);
   void SetCellIndices(std::vector<std::uint8_t> indices);
   // Whether the cells have been given their indices; until then each row is drawn in a colour
-  // of its own, so that an uncoloured map still shows its rows.
+  // of its own (UncoloredRowColor), so that an uncoloured map still shows its rows.
   bool IsColored() const { return colored_; }
-  // The colour the cell is drawn in.
-  QColor CellColor(int r, int index) const;
-  QColor RowColor(int r) const;
 
   // The marks of the spectral moments drawn over the cells (map/moment_marks.h): row r's at
   // marks[r - 1], one per row, or none at all (empty). New rows have none. Does not repaint.
@@ -66,9 +65,9 @@ class MapPlottable : public IndexImagePlottable {
   const std::vector<std::optional<MomentMark>>& MomentMarks() const { return marks_; }
 
   // The distance between neighbouring rows and between neighbouring points on the axes (0 until
-  // the rows are filled): the full view reaches half of each beyond the outermost.
-  double RowStep() const { return filled_ ? coords_.YStep : 0.0; }
-  double PointStep() const { return filled_ ? coords_.XStep : 0.0; }
+  // the rows are on a grid): the full view reaches half of each beyond the outermost.
+  double RowStep() const { return onGrid_ ? coords_.YStep : 0.0; }
+  double PointStep() const { return onGrid_ ? coords_.XStep : 0.0; }
 
   // Half-sizes in pixels of every cell, the same whatever the plot area.
   void SetCellSize(CellSize size);
@@ -109,7 +108,7 @@ class MapPlottable : public IndexImagePlottable {
   void ShowRowColors();
 
   int rows_ = 0;
-  bool filled_ = false;
+  bool onGrid_ = false;
   bool colored_ = false;
   MapCoordinates coords_;
   std::vector<std::uint32_t> palette_ = std::vector<std::uint32_t>(256, 0u);

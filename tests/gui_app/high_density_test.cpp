@@ -27,7 +27,7 @@ TEST_F(HighDensity, CellsAndColourBarAreDrawnAtTheDevicesPixels) {
   const QRect area = chart->axisRect()->rect().translated(0, -1);
   const QRect deviceArea(area.topLeft() * ratio, area.size() * ratio);
   const int x = qRound(chart->xAxis->coordToPixel(0.0) * ratio);
-  const std::vector<Band> bands = ExpectEveryRecordInItsOwnBand(picture, x, 127, deviceArea, Map());
+  const std::vector<Band> bands = ExpectEveryRecordInItsOwnBand(picture, x, 127, deviceArea, CellColors());
   ASSERT_EQ(bands.size(), 20u);
 
   // A double-click in the middle of each band, in widget pixels, finds that record.

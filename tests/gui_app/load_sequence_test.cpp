@@ -11,13 +11,25 @@ namespace {
 
 using LoadSequence = MainFormTest;
 
-std::vector<ColorValue> MapColors(const MapPlottable& map) {
+// The colour every cell of `nrec` rows on `grid` shows in the chart's picture, at the pixel its
+// point falls in, record by record, point by point (without the tick marks, which are drawn over
+// the map's edges; the chart is laid out without them while the picture is read).
+std::vector<ColorValue> ShownColors(TMainChart& chart, const MapCoordinates& grid, int nrec) {
+  const bool xTicks = chart.xAxis->ticks();
+  const bool yTicks = chart.yAxis->ticks();
+  chart.xAxis->setTicks(false);
+  chart.yAxis->setTicks(false);
+  chart.replot();
+  const QImage image = chart.grab().toImage();
   std::vector<ColorValue> out;
-  for (int r = 1; r <= map.RowCount(); ++r)
-    for (int k = 0; k < map.PointCount(r); ++k) {
-      const QColor c = map.CellColor(r, k);
+  for (int r = 1; r <= nrec; ++r)
+    for (int k = 0; k < MapPlottable::kPoints; ++k) {
+      const QColor c = image.pixelColor(PixelOfCell(chart, grid, r, k, image.devicePixelRatio()));
       out.push_back(MakeColor(c.red(), c.green(), c.blue()));
     }
+  chart.xAxis->setTicks(xTicks);
+  chart.yAxis->setTicks(yTicks);
+  chart.replot();
   return out;
 }
 
@@ -43,15 +55,21 @@ TEST_F(LoadSequence, FillsTheFieldsAndTheMap) {
   EXPECT_FALSE(Data().FileName.empty());
 
   ASSERT_EQ(Map().RowCount(), 225);
+  ASSERT_TRUE(Map().IsFilled());
+  // The rows on the grid of the data set's heights: at the pixel where that grid puts a point of
+  // a record, the map draws and finds that cell.
+  TMainChart& chart = *form_->MainChart();
+  EXPECT_EQ(Map().RowStep(), Grid().YStep);
+  EXPECT_EQ(Map().PointStep(), Grid().XStep);
   for (int r : {1, 16, 225}) {
     SCOPED_TRACE(r);
-    ASSERT_EQ(Map().PointCount(r), 256);
-    EXPECT_EQ(Map().PointX(r, 0), CellX(MapCoordinatesFor(Data().NHts), 1));
-    EXPECT_EQ(Map().PointX(r, 255), CellX(MapCoordinatesFor(Data().NHts), 256));
-    EXPECT_EQ(Map().PointY(r, 7), CellY(MapCoordinatesFor(Data().NHts), r));
+    for (int k : {0, 7, 255})
+      EXPECT_EQ(Map().CellAt(QPointF(PixelOfCell(chart, Grid(), r, k)) + QPointF(0.5, 0.5)), (MapCell{r, k}))
+          << "point " << k + 1;
   }
   // Every cell in its palette colour (colour set 8, linear, force min. to 0).
-  EXPECT_EQ(MapColors(Map()), ComputeCellColors(Data(), PaletteOf(8), DisplayOptions{8, false, true}));
+  EXPECT_EQ(ShownColors(chart, Grid(), 225),
+            ComputeCellColors(Data(), PaletteOf(8), DisplayOptions{8, false, true}));
   // The cells are sized for the full view from the plot area the map is drawn in.
   const QSize plotArea = form_->MainChart()->PlotAreaSize();
   EXPECT_EQ(Map().GetCellSize(), CellSizeFullView(plotArea.width(), plotArea.height(), 225));
@@ -64,7 +82,8 @@ TEST_F(LoadSequence, TakesColourSetScalingAndForceMinFromTheControls) {
   Load(GridFile(4), 2, 2);
   EXPECT_TRUE(Document().Options().logScale);
   EXPECT_EQ(form_->GetPalette(), PaletteOf(4));
-  EXPECT_EQ(MapColors(Map()), ComputeCellColors(Data(), PaletteOf(4), DisplayOptions{4, true, false}));
+  EXPECT_EQ(ShownColors(*form_->MainChart(), Grid(), 4),
+            ComputeCellColors(Data(), PaletteOf(4), DisplayOptions{4, true, false}));
 }
 
 TEST_F(LoadSequence, AFailedLoadStopsWithItsMessageAndLeavesEmptyRows) {
@@ -74,7 +93,8 @@ TEST_F(LoadSequence, AFailedLoadStopsWithItsMessageAndLeavesEmptyRows) {
   EXPECT_EQ(statuses_, (std::vector<Status>{{"Loading Tolva..", kBlue}}));
   EXPECT_EQ(C().NRecEdit->text(), QStringLiteral("15"));
   ASSERT_EQ(Map().RowCount(), 15);
-  for (int r = 1; r <= 15; ++r) EXPECT_EQ(Map().PointCount(r), 0);
+  EXPECT_FALSE(Map().IsFilled());  // no cell laid out, drawn or found
+  EXPECT_FALSE(Map().CellAt(form_->MainChart()->axisRect()->rect().center()).has_value());
   EXPECT_EQ(Map().GetCellSize(), (CellSize{3, 3}));  // the new rows' cells
   EXPECT_FALSE(Data().IsLoaded());
   // The chart repaints with the empty rows when the window is next idle.
@@ -125,7 +145,8 @@ TEST_F(LoadSequence, ApplyRecoloursTheLoadedMapWithoutReadingTheFile) {
   QTest::mouseClick(C().OptionApplyBtn, Qt::LeftButton);
   EXPECT_TRUE(messages_.messages.empty());
   EXPECT_TRUE(Document().Options().logScale);
-  EXPECT_EQ(MapColors(Map()), ComputeCellColors(Data(), PaletteOf(2), DisplayOptions{2, true, true}));
+  EXPECT_EQ(ShownColors(*form_->MainChart(), Grid(), 4),
+            ComputeCellColors(Data(), PaletteOf(2), DisplayOptions{2, true, true}));
   EXPECT_EQ(statuses_.back(), (Status{"Ready.", kBlack}));
 }
 

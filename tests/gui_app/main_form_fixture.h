@@ -62,6 +62,12 @@ class MainFormTest : public ::testing::Test {
   MapPlottable& Map() const { return *form_->MainChart()->Map(); }
   const SpectrumDataSet& Data() const { return form_->DataSet(); }
   SpectrumDocument& Document() const { return form_->Document(); }
+  // The loaded data set's grid on the map, and the colours its cells are given by the palette and
+  // the display options the window holds.
+  MapCoordinates Grid() const { return MapCoordinatesFor(Data().NHts); }
+  MapCellColors CellColors() const {
+    return MapCellColors(Data(), form_->GetPalette(), Document().Options());
+  }
 
   // A file of nsets x nhts records; point p of record r holds r + p / 1000.
   std::string GridFile(int records, const std::string& name = "grid.tl") {

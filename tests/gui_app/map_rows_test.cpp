@@ -45,7 +45,7 @@ TEST_F(MapRows, EveryRecordShowsInItsOwnBandAndADoubleClickThereFindsIt) {
     // The map is drawn over the plot area moved up by a line.
     const QRect area = chart->axisRect()->rect().translated(0, -1);
     const int x = qRound(chart->xAxis->coordToPixel(0.0));  // point 128
-    const std::vector<Band> bands = ExpectEveryRecordInItsOwnBand(picture, x, 127, area, Map());
+    const std::vector<Band> bands = ExpectEveryRecordInItsOwnBand(picture, x, 127, area, CellColors());
     ASSERT_EQ(static_cast<int>(bands.size()), nrec);
 
     // A right double-click in the middle of each band shows that record (at the point whose
@@ -90,10 +90,11 @@ TEST_F(MapRows, EveryPointShowsInItsOwnColumnAndADoubleClickThereFindsIt) {
 
     const QImage picture = chart->grab().toImage();
     const QRect area = chart->axisRect()->rect().translated(0, -1);
-    const int y = static_cast<int>(std::floor(chart->yAxis->coordToPixel(Map().PointY(10, 0))));  // record 10
-    const std::vector<Column> columns = ExpectEveryPointInItsOwnColumn(
-        picture, y, 10, area, Map(),
-        [&](int k) { return static_cast<int>(std::floor(chart->xAxis->coordToPixel(Map().PointX(10, k)))); });
+    const int y = static_cast<int>(std::floor(chart->yAxis->coordToPixel(CellY(Grid(), 10))));  // record 10
+    const std::vector<Column> columns =
+        ExpectEveryPointInItsOwnColumn(picture, y, 10, area, CellColors(), [&](int k) {
+          return static_cast<int>(std::floor(chart->xAxis->coordToPixel(CellX(Grid(), k + 1))));
+        });
     ASSERT_EQ(static_cast<int>(columns.size()), MapPlottable::kPoints);
 
     // A right double-click in the middle of each column shows that point.

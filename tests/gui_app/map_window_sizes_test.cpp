@@ -84,13 +84,13 @@ TEST_F(MapWindowSizes, EverySizeShowsTheMapWithoutGapsAsRenderDrawsIt) {
     const QVector<double> ticks = chart->xAxis->tickVector();
     ASSERT_GE(ticks.size(), 2);
     const int index = static_cast<int>(std::lround((ticks[0] + ticks[1]) / 2)) + 127;
-    const int x = qRound(chart->xAxis->coordToPixel(Map().PointX(1, index)));
-    EXPECT_EQ(ExpectEveryRecordInItsOwnBand(screen, x, index, area, Map()).size(), 225u);
-    const int y = static_cast<int>(std::floor(chart->yAxis->coordToPixel(Map().PointY(10, 0))));  // record 10
+    const int x = qRound(chart->xAxis->coordToPixel(CellX(Grid(), index + 1)));
+    EXPECT_EQ(ExpectEveryRecordInItsOwnBand(screen, x, index, area, CellColors()).size(), 225u);
+    const int y = static_cast<int>(std::floor(chart->yAxis->coordToPixel(CellY(Grid(), 10))));  // record 10
     EXPECT_EQ(ExpectEveryPointInItsOwnColumn(
-                  screen, y, 10, area, Map(),
+                  screen, y, 10, area, CellColors(),
                   [&](int k) {
-                    return static_cast<int>(std::floor(chart->xAxis->coordToPixel(Map().PointX(10, k))));
+                    return static_cast<int>(std::floor(chart->xAxis->coordToPixel(CellX(Grid(), k + 1))));
                   })
                   .size(),
               static_cast<std::size_t>(MapPlottable::kPoints));

@@ -161,17 +161,17 @@ TEST_F(MapPictureTest, PngShowsEveryRecordInItsOwnBand) {
     ASSERT_FALSE(written.isNull());
 
     MapPictureChart reference(ds, options);
-    const MapPlottable& map = *reference.Chart().Map();
+    const MapCellColors colors(ds, PaletteOf(options.display.colorSet), options.display);
     const QRect area = reference.Chart().axisRect()->rect().translated(0, -1);
     // A column clear of the tick marks that reach into the plot from below.
     int x = area.center().x();
     const auto clear = [&](int column) {
       for (int y = area.bottom() - 8; y <= area.bottom(); ++y)
-        if (written.pixelColor(column, y) != map.CellColor(1, 0)) return false;
+        if (written.pixelColor(column, y) != colors.At(1, 0)) return false;
       return true;
     };
     while (x < area.right() && !clear(x)) ++x;
-    ExpectEveryRecordInItsOwnBand(written, x, 0, area, map);
+    ExpectEveryRecordInItsOwnBand(written, x, 0, area, colors);
   }
 }
 
@@ -197,6 +197,7 @@ TEST_F(MapPictureTest, PngShowsEveryPointInItsOwnColumn) {
     MapPictureChart reference(ds, options);
     TMainChart& chart = reference.Chart();
     const MapPlottable& map = *chart.Map();
+    const MapCellColors colors(ds, PaletteOf(options.display.colorSet), options.display);
     const QRect area = chart.axisRect()->rect().translated(0, -1);
     ASSERT_GE(area.width(), MapPlottable::kPoints);
     // A line clear of the tick marks that reach into the plot from the left.
@@ -205,13 +206,14 @@ TEST_F(MapPictureTest, PngShowsEveryPointInItsOwnColumn) {
     const auto clear = [&](int line) {
       cell = map.CellAt(QPointF(area.left() + 0.5, line + 0.5));
       for (int x = area.left(); x < area.left() + 8; ++x)
-        if (!cell || written.pixelColor(x, line) != map.CellColor(cell->row, 0)) return false;
+        if (!cell || written.pixelColor(x, line) != colors.At(cell->row, 0)) return false;
       return true;
     };
     while (y > area.top() && !clear(y)) --y;
     ASSERT_TRUE(cell.has_value());
-    ExpectEveryPointInItsOwnColumn(written, y, cell->row, area, map, [&](int k) {
-      return static_cast<int>(std::floor(chart.xAxis->coordToPixel(map.PointX(cell->row, k))));
+    ExpectEveryPointInItsOwnColumn(written, y, cell->row, area, colors, [&](int k) {
+      return static_cast<int>(
+          std::floor(chart.xAxis->coordToPixel(CellX(MapCoordinatesFor(ds.NHts), k + 1))));
     });
   }
 }

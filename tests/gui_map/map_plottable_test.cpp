@@ -33,21 +33,24 @@ class MapPlottableTest : public ::testing::Test {
   template <typename Index>
   void Fill(int rows, int nhts, Index index) {
     map_->CreateRows(rows);
-    map_->FillRows(MapCoordinatesFor(nhts));
+    grid_ = MapCoordinatesFor(nhts);
+    map_->PlaceRowsOnGrid(grid_);
     map_->SetColorTable(DistinctPalette());
-    std::vector<std::uint8_t> indices;
+    indices_.clear();
     for (int r = 1; r <= rows; ++r)
       for (int k = 0; k < MapPlottable::kPoints; ++k)
-        indices.push_back(static_cast<std::uint8_t>(index(r, k)));
-    map_->SetCellIndices(std::move(indices));
+        indices_.push_back(static_cast<std::uint8_t>(index(r, k)));
+    map_->SetCellIndices(indices_);
   }
 
   // The pixel a point is drawn on: the column its X and the line its Y falls in.
-  QPoint PixelOf(double x, double y) const {
-    return QPoint(static_cast<int>(std::floor(chart_->xAxis->coordToPixel(x))),
-                  static_cast<int>(std::floor(chart_->yAxis->coordToPixel(y))));
+  QPoint PixelOf(double x, double y) const { return PixelOfPoint(*chart_, x, y); }
+  QPoint PixelOfCell(int r, int k) const { return gui_test::PixelOfCell(*chart_, grid_, r, k); }
+  // The colour of cell (r, k): its palette entry.
+  QColor ColorOfCell(int r, int k) const {
+    return ColorOf(DistinctPalette()[indices_.at(static_cast<std::size_t>(r - 1) * MapPlottable::kPoints +
+                                                 static_cast<std::size_t>(k))]);
   }
-  QPoint PixelOfCell(int r, int k) const { return PixelOf(map_->PointX(r, k), map_->PointY(r, k)); }
 
   QImage Picture() {
     chart_->replot();
@@ -57,6 +60,8 @@ class MapPlottableTest : public ::testing::Test {
   Palette palette_{};
   std::unique_ptr<TMainChart> chart_;
   MapPlottable* map_ = nullptr;
+  MapCoordinates grid_;
+  std::vector<std::uint8_t> indices_;
 };
 
 TEST_F(MapPlottableTest, CellCoversTwiceItsSizePlusOnePixelCentredOnItsPoint) {
@@ -90,7 +95,7 @@ TEST_F(MapPlottableTest, NearerRowsAndNearerPointsCoverTheOthersAndTheClickFinds
     for (int x = a.x() - 8; x <= b.x() + 8; ++x) {
       const std::optional<MapCell> hit = map_->CellAt(QPointF(x + 0.5, y + 0.5));
       ASSERT_TRUE(hit.has_value()) << "at " << x << "," << y;
-      ASSERT_EQ(PixelAt(image, x, y), map_->CellColor(hit->row, hit->index)) << "at " << x << "," << y;
+      ASSERT_EQ(PixelAt(image, x, y), ColorOfCell(hit->row, hit->index)) << "at " << x << "," << y;
     }
   }
   // Each point shows around its own column: the nearer point, and halfway the later.
@@ -110,21 +115,29 @@ TEST_F(MapPlottableTest, NearerRowsAndNearerPointsCoverTheOthersAndTheClickFinds
 
 TEST_F(MapPlottableTest, UncolouredCellsTakeTheirRowsColour) {
   map_->CreateRows(2);
-  map_->FillRows(MapCoordinatesFor(1));
+  grid_ = MapCoordinatesFor(1);
+  map_->PlaceRowsOnGrid(grid_);
   map_->SetCellSize({2, 2});
   chart_->UndoZoom();
   const QImage image = Picture();
   EXPECT_FALSE(map_->IsColored());
-  EXPECT_NE(map_->RowColor(1), map_->RowColor(2));
   for (int r = 1; r <= 2; ++r) {
-    EXPECT_EQ(map_->CellColor(r, 100), map_->RowColor(r));
-    EXPECT_EQ(PixelAt(image, PixelOfCell(r, 100).x(), PixelOfCell(r, 100).y()), map_->RowColor(r));
+    for (int k : {50, 100, 200}) {
+      const QPoint at = PixelOfCell(r, k);
+      EXPECT_EQ(PixelAt(image, at.x(), at.y()), UncoloredRowColor(r))
+          << "record " << r << ", point " << k + 1;
+    }
   }
+}
+
+TEST(UncoloredRowColor, NeighbouringRowsDiffer) {
+  for (int r = 1; r < MapPlottable::kMaxRows; ++r)
+    ASSERT_NE(UncoloredRowColor(r), UncoloredRowColor(r + 1)) << "rows " << r << " and " << r + 1;
 }
 
 TEST_F(MapPlottableTest, RowsWithoutPointsDrawAndFindNothing) {
   map_->CreateRows(3);
-  EXPECT_EQ(map_->PointCount(2), 0);
+  EXPECT_FALSE(map_->IsFilled());
   chart_->replot();
   const QRect plot = chart_->axisRect()->rect();
   EXPECT_FALSE(map_->CellAt(plot.center()).has_value());
@@ -159,7 +172,7 @@ TEST_F(MapPlottableTest, DoubleClickReportsRowPointIndexAndButton) {
 
 TEST_F(MapPlottableTest, KeyAndValueRangesAreTheExtentOfThePoints) {
   map_->CreateRows(15);
-  map_->FillRows(MapCoordinatesFor(15));
+  map_->PlaceRowsOnGrid(MapCoordinatesFor(15));
   bool found = false;
   EXPECT_EQ(map_->getKeyRange(found), QCPRange(-127, 128));
   EXPECT_TRUE(found);

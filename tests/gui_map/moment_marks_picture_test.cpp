@@ -102,7 +102,8 @@ TEST_F(MomentMarksPicture, TicksAtTheShiftAndItsEndsOnTheRowsLineAndTheBarBelowI
     const std::vector<int> lines = map.MarkGeometryOf(area, 1.0).rowLines;
     for (const Line& l : kLines) {
       SCOPED_TRACE("record " + std::to_string(l.record));
-      const int y = static_cast<int>(std::floor(chart.yAxis->coordToPixel(map.PointY(l.record, 0))));
+      const int y = static_cast<int>(
+          std::floor(chart.yAxis->coordToPixel(CellY(MapCoordinatesFor(ds_.NHts), l.record))));
       if (y < area.top() || y > area.bottom()) continue;  // zoomed away
       const auto r = static_cast<std::size_t>(l.record - 1);
       const MarkHeights h = MarkHeightsOnRow(std::min(lines[r] - lines[r + 1], lines[r - 1] - lines[r]), 1);
@@ -148,13 +149,13 @@ TEST_F(MomentMarksPicture, NothingButTheMarksOfTheRecordsWithASignalIsAdded) {
   MapPictureChart without(ds_, Options(size, false));
   const QImage marked = with.Chart().toPixmap(size.width(), size.height()).toImage();
   const QImage plain = without.Chart().toPixmap(size.width(), size.height()).toImage();
-  const MapPlottable& map = *with.Chart().Map();
+  const MapCoordinates grid = MapCoordinatesFor(ds_.NHts);
   std::vector<int> lines;
   for (const Line& l : kLines)
-    lines.push_back(static_cast<int>(std::floor(with.Chart().yAxis->coordToPixel(map.PointY(l.record, 0)))));
+    lines.push_back(static_cast<int>(std::floor(with.Chart().yAxis->coordToPixel(CellY(grid, l.record)))));
   // Within the marked rows' own bands: less than half the distance to the next row's line.
-  const double spacing = std::fabs(with.Chart().yAxis->coordToPixel(map.PointY(2, 0)) -
-                                   with.Chart().yAxis->coordToPixel(map.PointY(1, 0)));
+  const double spacing = std::fabs(with.Chart().yAxis->coordToPixel(CellY(grid, 2)) -
+                                   with.Chart().yAxis->coordToPixel(CellY(grid, 1)));
   const int rowHalf = static_cast<int>(std::ceil(spacing / 2)) - 1;
   int changed = 0;
   for (int y = 0; y < size.height(); ++y) {

@@ -43,7 +43,7 @@ Drawn MapOf(int rows, int nhts, CellSize size, QCPRange x, QCPRange y) {
   auto chart = std::make_unique<TMainChart>(&palette);
   MapPlottable* map = chart->Map();
   map->CreateRows(rows);
-  map->FillRows(MapCoordinatesFor(nhts));
+  map->PlaceRowsOnGrid(MapCoordinatesFor(nhts));
   map->SetColorTable(palette);
   std::vector<std::uint8_t> indices;
   for (int r = 1; r <= rows; ++r)

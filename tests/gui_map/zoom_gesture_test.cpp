@@ -21,7 +21,7 @@ class ZoomGesture : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(chart_.get()));
     MapPlottable* map = chart_->Map();
     map->CreateRows(11);  // eleven data sets of one height: rows at 0..10
-    map->FillRows(MapCoordinatesFor(1));
+    map->PlaceRowsOnGrid(MapCoordinatesFor(1));
     chart_->UndoZoom();
     chart_->replot();
   }

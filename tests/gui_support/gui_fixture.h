@@ -1,17 +1,22 @@
 #pragma once
 // Shared by the window tests of the map and of the main window: spectrum files written byte by
 // byte into a temporary folder (the shared test support), a chart brought to a given plot-area
-// size, mouse drags, pixels of a chart picture, and the map's rows as bands of a picture.
+// size, mouse drags, pixels of a chart picture, the colours the map gives a data set's cells, and
+// the map's rows as bands of a picture.
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "data/display_options.h"
+#include "data/spectrum_dataset.h"
+#include "map/intensity_scaling.h"
 #include "map/map_geometry.h"
 #include "map/palette.h"
 #include "map/ui/MapPlottable.h"
@@ -72,6 +77,37 @@ inline SpectrumFileContent OwnValuePerRecord(int records) {
   return SpectrumFileContent::Of(records, [](int r, int) { return OwnValueOfRecord(r); });
 }
 
+// The colours the map gives a data set's cells when it colours them (SetCellColors): the
+// palette's entry of each cell's palette index, record r's point index k at At(r, k).
+class MapCellColors {
+ public:
+  MapCellColors(const SpectrumDataSet& ds, const Palette& palette, const DisplayOptions& options)
+      : rows_(ds.NRec), colors_(ComputeCellColors(ds, palette, options)) {
+    if (colors_.size() != static_cast<std::size_t>(rows_) * MapPlottable::kPoints)
+      throw std::logic_error("the data set gives its cells no colours");
+  }
+  int Rows() const { return rows_; }
+  QColor At(int r, int k) const {
+    return ColorOf(colors_.at(static_cast<std::size_t>(r - 1) * MapPlottable::kPoints + k));
+  }
+
+ private:
+  int rows_;
+  std::vector<ColorValue> colors_;
+};
+
+// The pixel of a chart's picture (at `ratio` picture pixels to a widget pixel) that the point
+// (x, y) of its axes falls in, as the map places its cells' points.
+inline QPoint PixelOfPoint(const QCustomPlot& chart, double x, double y, double ratio = 1.0) {
+  return QPoint(static_cast<int>(std::floor(chart.xAxis->coordToPixel(x) * ratio)),
+                static_cast<int>(std::floor(chart.yAxis->coordToPixel(y) * ratio)));
+}
+// The pixel that point index k of record r falls in on the grid `grid`.
+inline QPoint PixelOfCell(const QCustomPlot& chart, const MapCoordinates& grid, int r, int k,
+                          double ratio = 1.0) {
+  return PixelOfPoint(chart, CellX(grid, k + 1), CellY(grid, r), ratio);
+}
+
 // A run of lines of one colour down a column of a picture.
 struct Band {
   QColor color;
@@ -97,13 +133,13 @@ inline std::vector<Band> BandsUpAColumn(const QImage& image, int x, int top, int
 
 // The map's rows as a picture shows them down column x (at point `index` of every row) within
 // the lines `area` spans: record 1 at the bottom up to record NRec at the top, each in its own
-// colour, as tall as the spacing of the rows give or take a line, nothing else between them.
-// Returns the bands, record 1 first.
+// colour (its cell's of `colors`), as tall as the spacing of the rows give or take a line, nothing else
+// between them. Returns the bands, record 1 first.
 inline std::vector<Band> ExpectEveryRecordInItsOwnBand(const QImage& image, int x, int index, QRect area,
-                                                       const MapPlottable& map) {
-  const int nrec = map.RowCount();
+                                                       const MapCellColors& colors) {
+  const int nrec = colors.Rows();
   for (int r = 1; r < nrec; ++r) {
-    if (map.CellColor(r, index) == map.CellColor(r + 1, index)) {
+    if (colors.At(r, index) == colors.At(r + 1, index)) {
       ADD_FAILURE() << "records " << r << " and " << r + 1
                     << " share a colour: the picture cannot tell them apart";
       return {};
@@ -114,7 +150,7 @@ inline std::vector<Band> ExpectEveryRecordInItsOwnBand(const QImage& image, int 
   const double spacing = static_cast<double>(area.height()) / nrec;
   for (int r = 1; r <= std::min<int>(nrec, static_cast<int>(bands.size())); ++r) {
     const Band& band = bands[static_cast<std::size_t>(r - 1)];
-    EXPECT_EQ(band.color, map.CellColor(r, index)) << "record " << r << " at line " << band.top;
+    EXPECT_EQ(band.color, colors.At(r, index)) << "record " << r << " at line " << band.top;
     EXPECT_NEAR(band.lines, spacing, 1.0) << "record " << r;
   }
   return bands;
@@ -149,16 +185,17 @@ inline std::vector<Column> ColumnsAlongALine(const QImage& image, int y, int lef
 }
 
 // The map's points as a picture shows them along line y (in row `row`) within the columns `area`
-// spans: point 1 at the left up to point 256 at the right, each in its own colour, as wide as
+// spans: point 1 at the left up to point 256 at the right, each in its own colour (its cell's of
+// `colors`), as wide as
 // the spacing of the points give or take a pixel, around the column its own line falls in
 // (`columnOf(k)` for point index k), nothing else between them. Returns the columns, point 1
 // first.
 template <typename ColumnOf>
 std::vector<Column> ExpectEveryPointInItsOwnColumn(const QImage& image, int y, int row, QRect area,
-                                                   const MapPlottable& map, ColumnOf columnOf) {
+                                                   const MapCellColors& colors, ColumnOf columnOf) {
   const int points = MapPlottable::kPoints;
   for (int k = 0; k + 1 < points; ++k) {
-    if (map.CellColor(row, k) == map.CellColor(row, k + 1)) {
+    if (colors.At(row, k) == colors.At(row, k + 1)) {
       ADD_FAILURE() << "points " << k + 1 << " and " << k + 2
                     << " share a colour: the picture cannot tell them apart";
       return {};
@@ -169,7 +206,7 @@ std::vector<Column> ExpectEveryPointInItsOwnColumn(const QImage& image, int y, i
   const double spacing = static_cast<double>(area.width()) / points;
   for (int k = 0; k < std::min<int>(points, static_cast<int>(columns.size())); ++k) {
     const Column& column = columns[static_cast<std::size_t>(k)];
-    EXPECT_EQ(column.color, map.CellColor(row, k)) << "point " << k + 1 << " at column " << column.left;
+    EXPECT_EQ(column.color, colors.At(row, k)) << "point " << k + 1 << " at column " << column.left;
     EXPECT_NEAR(column.pixels, spacing, 1.0) << "point " << k + 1;
     const int own = columnOf(k);
     EXPECT_TRUE(column.left <= own && own < column.left + column.pixels)
