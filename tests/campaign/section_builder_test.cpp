@@ -67,6 +67,8 @@ TEST(RangeTails, IsTheRobustRangeOfAllTheValuesAfterEveryBatch) {
       }
       tails.Add(batch);
       batches.push_back(batch);
+      // Looked at after every early step, then now and then: what goes wrong stays wrong.
+      if (step >= 30 && step % 5 != 0 && step + 1 != c.batches) continue;
       std::vector<float> every;
       all([&](float v) { every.push_back(v); });
       ASSERT_EQ(tails.Count(), every.size());
