@@ -6,6 +6,8 @@
 // press itself included), the columns shown, the pictures the window showed on the way (the last
 // press's), and the process's peak memory so far. Run one file
 // count per process (--benchmark_filter=/1000/) to read the peak memory of that count alone.
+// And the cost of one file arriving while the newest file is followed, the window open on such
+// a day (BM_CampaignFollowedArrival, below).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
