@@ -31,11 +31,32 @@ std::vector<std::string> FolderFiles(const std::string& folder, FileFilter filte
   return names;
 }
 
+namespace {
+// The folder of `path` as a name to list or compare: "." for a name without one.
+std::string FolderToRead(const std::string& path) {
+  const std::string folder(FolderOf(path));
+  return folder.empty() ? "." : folder;
+}
+}  // namespace
+
+std::vector<std::string> SequenceFiles(const std::string& current) {
+  const std::string folder(FolderOf(current));
+  std::vector<std::string> files;
+  for (const std::string& name : FolderFiles(FolderToRead(current), FilterFor(current)))
+    files.push_back(InFolder(folder, name));
+  return files;
+}
+
+bool InSequence(const std::string& current, const std::string& file) {
+  return PassesFilter(file, FilterFor(current)) &&
+         FullPath(FolderToRead(file)) == FullPath(FolderToRead(current));
+}
+
 std::optional<FileStep> StepFile(const std::string& current, int direction) {
   if (direction == 0) return std::nullopt;
   const std::string folder(FolderOf(current));
   const std::string name(LastPartOf(current));
-  const std::vector<std::string> names = FolderFiles(folder.empty() ? "." : folder, FilterFor(name));
+  const std::vector<std::string> names = FolderFiles(FolderToRead(current), FilterFor(name));
   auto it = direction > 0 ? std::upper_bound(names.begin(), names.end(), name)
                           : std::lower_bound(names.begin(), names.end(), name);
   if (direction > 0 ? it == names.end() : it == names.begin()) return std::nullopt;

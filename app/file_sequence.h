@@ -21,6 +21,14 @@ bool PassesFilter(const std::string& name, FileFilter filter);
 // (byte order); empty when the folder cannot be read.
 std::vector<std::string> FolderFiles(const std::string& folder, FileFilter filter);
 
+// The files that belong together with `current`: those of its folder under its filter, as the
+// previous/next buttons step through them. SequenceFiles gives them as paths (the folder as
+// `current` names it, joined with each name), sorted by name; InSequence tells whether `file`
+// (one not listed then, e.g. written since) is one of them: in the same folder, by the two
+// folders' full paths, and under the filter of `current`.
+std::vector<std::string> SequenceFiles(const std::string& current);
+bool InSequence(const std::string& current, const std::string& file);
+
 struct FileStep {
   std::string path;  // the file stepped to: its folder as `current` names it, and its name
   int number = 0;    // its place among the folder's files, 1..count

@@ -8,6 +8,8 @@
 // count per process (--benchmark_filter=/1000/) to read the peak memory of that count alone.
 // Apart: the levels of one panel's cells over a section of N files, as each refresh works them
 // out.
+// And the cost of one file arriving while the newest file is followed, the window open on such
+// a day (BM_CampaignFollowedArrival, below).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QWindow>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -200,6 +203,155 @@ void BM_CampaignCellLevels(benchmark::State& state) {
   state.counters["cells"] = static_cast<double>(files) * kRows;
 }
 BENCHMARK(BM_CampaignCellLevels)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+// CPU time of this process (every thread) and of the calling thread, in seconds.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Runs the event loop, sleeping while nothing happens, until `done` or `limitMs` have passed.
+template <typename Done>
+bool RunEventsUntil(Done done, qint64 limitMs) {
+  QElapsedTimer waited;
+  waited.start();
+  QTimer wake;  // a look now and then, so that the limit is kept while no event comes
+  wake.start(50);
+  while (!done() && waited.elapsed() < limitMs)
+    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  return done();
+}
+
+constexpr int kArrivals = 10;  // per repetition: the section grows from N to N + 10 columns
+
+// The files that arrive after the campaign of CampaignFolder(files) has opened: a.N+1.tl ...,
+// written once into a folder beside it, their times going on from the campaign's last file.
+const test_support::TempDir& ArrivalFolder(int files) {
+  static std::map<int, std::unique_ptr<test_support::TempDir>> folders;
+  std::unique_ptr<test_support::TempDir>& dir = folders[files];
+  if (!dir) {
+    dir = std::make_unique<test_support::TempDir>("orrimap-arrivals-bench");
+    const long long step = 86400 / files;
+    for (int i = files; i < files + kArrivals; ++i) {
+      SynthOptions o;
+      o.nsets = 50;
+      o.nhts = 18;
+      o.header = true;
+      o.seed = static_cast<std::uint64_t>(i + 1);
+      const std::string path = dir->File("f" + std::to_string(i + 1) + ".tl");
+      WriteSyntheticSpectrumFile(path, o, WhenExists::Replace);
+      std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(std::chrono::sys_seconds{
+                                                 std::chrono::seconds{kDayStart + i * step}}));
+    }
+  }
+  return *dir;
+}
+
+// A paint of `chart` once it shows a section of `columns` columns.
+class PaintWatch : public QObject {
+ public:
+  CampaignChart* chart = nullptr;
+  std::size_t columns = 0;
+  bool painted = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const auto& s = chart->Section();
+    if (event->type() == QEvent::Paint && s && s->columns.size() == columns) painted = true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// One file arriving while the newest file is followed, with the Campaign window open on a
+// campaign of N files of 50 x 18 (CampaignFolder): from the main window's load of the file (as
+// Follow newest loads it) to the end of the chart's paint of the section with its column. The
+// time reported is the process's CPU time over that (every thread: the window's, the workers'),
+// per arrival; counters: the window's thread's share of it, the share of the load itself (the
+// file read, the map drawn, the campaign's column computed: everything before the event loop
+// runs again) and the wall time (mostly the Campaign window's wait of a quarter of a second
+// before it shows what has come). Each repetition
+// opens the window anew on the N files and takes 10 arrivals (N to N + 10 columns).
+void BM_CampaignFollowedArrival(benchmark::State& state) {
+  const int files = static_cast<int>(state.range(0));
+  const test_support::TempDir& folder = CampaignFolder(files);
+  const test_support::TempDir& arrivals = ArrivalFolder(files);
+  RecordedMessages messages;
+  TMainForm form(messages);
+  form.resize(611, 585);
+  form.show();
+  RunEventsUntil([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 5000);
+  const MainFormControls& c = form.Controls();
+  c.FNameEdit->setText(QString::fromStdString(folder.File("f1.tl")));
+  c.NSetsEdit->setValue(50);
+  c.NHtsEdit->setValue(18);
+  c.CampaignBtn->click();
+  auto* campaign = form.findChild<TCampaignForm*>();
+  if (campaign == nullptr) {
+    state.SkipWithError("Campaign opened no window");
+    return;
+  }
+  const auto shows = [campaign](std::size_t columns) {
+    return [campaign, columns] {
+      const auto& s = campaign->Chart()->Section();
+      return s && s->columns.size() == columns;
+    };
+  };
+  if (!RunEventsUntil(shows(static_cast<std::size_t>(files)), kPictureLimitMs)) {
+    state.SkipWithError("the campaign did not open");
+    return;
+  }
+  RunEventsUntil([] { return false; }, 300);  // the last picture painted, the workers idle
+  double guiCpu = 0;
+  double loadCpu = 0;
+  double wall = 0;
+  int arrived = 0;
+  std::vector<std::string> moved;
+  for (auto _ : state) {
+    const std::string name = "f" + std::to_string(files + arrived + 1) + ".tl";
+    const std::string file = folder.File(name);
+    std::filesystem::rename(arrivals.File(name), file);
+    moved.push_back(name);
+    PaintWatch watch;
+    watch.chart = campaign->Chart();
+    watch.columns = static_cast<std::size_t>(files + arrived + 1);
+    campaign->Chart()->installEventFilter(&watch);
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu0 = ProcessCpuSeconds();
+    const double gui0 = ThreadCpuSeconds();
+    form.LoadFile(QString::fromStdString(file), QStringLiteral("Followed to the newest file"),
+                  LoadOrigin::kFollowed);
+    loadCpu += ProcessCpuSeconds() - cpu0;
+    const bool painted = RunEventsUntil([&] { return watch.painted; }, kPictureLimitMs);
+    state.SetIterationTime(ProcessCpuSeconds() - cpu0);
+    guiCpu += ThreadCpuSeconds() - gui0;
+    wall += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    campaign->Chart()->removeEventFilter(&watch);
+    ++arrived;
+    if (!painted) {
+      state.SkipWithError("the arrival's column was not painted within 60 s");
+      break;
+    }
+  }
+  for (const std::string& name : moved) std::filesystem::rename(folder.File(name), arrivals.File(name));
+  if (!messages.messages.empty()) state.SkipWithError("messages were shown");
+  if (arrived > 0) {
+    state.counters["guiCpuMs"] = guiCpu * 1000 / arrived;
+    state.counters["loadCpuMs"] = loadCpu * 1000 / arrived;
+    state.counters["wallMs"] = wall / arrived;
+  }
+  state.counters["columns"] = static_cast<double>(campaign->Chart()->Section()->columns.size());
+}
+BENCHMARK(BM_CampaignFollowedArrival)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kArrivals);
 
 }  // namespace
 }  // namespace orrimap

@@ -114,11 +114,31 @@ ValueRange RobustRange(std::vector<float> values, ScaleKind kind) {
   return RobustRangeOf(std::move(values), kind);
 }
 
+RobustRangeRanks RanksOfRobustRange(std::size_t count) {
+  if (count == 0) return {};
+  return {std::min(count, static_cast<std::size_t>(std::floor(RankOf(1, count))) + 2),
+          count - static_cast<std::size_t>(std::floor(RankOf(99, count)))};
+}
+
+ValueRange RobustRangeOfRanks(std::size_t count, const std::function<double(std::size_t rank)>& at,
+                              ScaleKind kind) {
+  if (count == 0) return RangeOfPercentiles(nullptr, nullptr, kind);
+  const auto percentile = [&](double p) {
+    const double rank = RankOf(p, count);
+    const auto below = static_cast<std::size_t>(std::floor(rank));
+    if (below + 1 >= count) return Between(rank, at(below), nullptr);
+    const double above = at(below + 1);
+    return Between(rank, at(below), &above);
+  };
+  const double lo = percentile(1);
+  const double hi = percentile(99);
+  return RangeOfPercentiles(&lo, &hi, kind);
+}
+
 RobustRangeOfStream::RobustRangeOfStream(std::size_t count)
     : count_(count),
-      keepSmallest_(count == 0 ? 0
-                               : std::min(count, static_cast<std::size_t>(std::floor(RankOf(1, count))) + 2)),
-      keepLargest_(count == 0 ? 0 : count - static_cast<std::size_t>(std::floor(RankOf(99, count)))) {}
+      keepSmallest_(RanksOfRobustRange(count).smallest),
+      keepLargest_(RanksOfRobustRange(count).largest) {}
 
 float RobustRangeOfStream::Keep(std::vector<float>& tail, std::size_t keep, bool smallest) {
   if (tail.size() > keep) {
@@ -156,19 +176,12 @@ ValueRange RobustRangeOfStream::Range(ScaleKind kind) {
   std::sort(largest_.begin(), largest_.end());
   // Value `rank` of them all in order: the smallest kept are ranks 0.., the largest kept the
   // last ranks.
-  const auto at = [&](std::size_t rank) -> double {
-    return rank < smallest_.size() ? smallest_[rank] : largest_[rank - (count_ - largest_.size())];
-  };
-  const auto percentile = [&](double p) {
-    const double rank = RankOf(p, count_);
-    const auto below = static_cast<std::size_t>(std::floor(rank));
-    if (below + 1 >= count_) return Between(rank, at(below), nullptr);
-    const double above = at(below + 1);
-    return Between(rank, at(below), &above);
-  };
-  const double lo = percentile(1);
-  const double hi = percentile(99);
-  return RangeOfPercentiles(&lo, &hi, kind);
+  return RobustRangeOfRanks(
+      count_,
+      [&](std::size_t rank) -> double {
+        return rank < smallest_.size() ? smallest_[rank] : largest_[rank - (count_ - largest_.size())];
+      },
+      kind);
 }
 
 QuantityRange ParseQuantityRange(std::string_view text) {

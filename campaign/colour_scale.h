@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
@@ -47,6 +48,20 @@ double Percentile(std::vector<double>& values, double p);
 ValueRange RobustRange(std::vector<double> values, ScaleKind kind);
 // RobustRange of floats, a section's values as it keeps them: the same range as of their doubles.
 ValueRange RobustRange(std::vector<float> values, ScaleKind kind);
+
+// How many of the smallest and of the largest of `count` values RobustRange is made of: the two
+// ranks about the 1st percentile are among the smallest, those about the 99th among the largest.
+struct RobustRangeRanks {
+  std::size_t smallest = 0;
+  std::size_t largest = 0;
+};
+RobustRangeRanks RanksOfRobustRange(std::size_t count);
+
+// RobustRange of `count` values, from those of them it is made of: `at(rank)` is the value of
+// rank `rank` (from 0) among them in ascending order, asked for ranks among the smallest and the
+// largest of RanksOfRobustRange only.
+ValueRange RobustRangeOfRanks(std::size_t count, const std::function<double(std::size_t rank)>& at,
+                              ScaleKind kind);
 
 // RobustRange of `count` finite floats given one at a time (Add), keeping only the few at either
 // end that the 1st and the 99th percentiles lie among: the same range as of them all, in a

@@ -10,44 +10,52 @@ SpectrumDocument::SpectrumDocument(QObject* parent) : QObject(parent) {}
 bool SpectrumDocument::Allocate(int nsets, int nhts, UserMessages& messages) {
   if (ds_.HoldsRecords()) ds_.ReleaseRecords();
   const bool allocated = ds_.AllocateRecords(nsets, nhts, messages);
+  // New records hold nothing until a load fills them: the name of the file before is not theirs.
+  ds_.FileName.clear();
   if (!allocated) SetCurRec(0);
+  origin_ = LoadOrigin::kUser;
   DataSetHasChanged();
   return allocated;
 }
 
-LoadResult SpectrumDocument::Load(const LoadRequest& request, UserMessages& messages, LoadView* view) {
+LoadResult SpectrumDocument::Load(const LoadRequest& request, UserMessages& messages, LoadView* view,
+                                  LoadOrigin origin) {
   LoadResult result;
   try {
     result = LoadSpectrumFile(ds_, request, messages, view);
   } catch (...) {
-    SettleAfterLoad(result);
+    SettleAfterLoad(result, origin);
     throw;
   }
-  SettleAfterLoad(result);
+  SettleAfterLoad(result, origin);
   return result;
 }
 
-void SpectrumDocument::SettleAfterLoad(const LoadResult& result) {
+void SpectrumDocument::SettleAfterLoad(const LoadResult& result, LoadOrigin origin) {
   const int kept = std::clamp<int>(curRec_, 1, std::max<int>(1, ds_.NRec));
-  SetCurRec(result.loaded || result.fileFound ? 1 : kept);
+  const bool fromTheStart = (result.loaded || result.fileFound) && origin != LoadOrigin::kFollowed;
+  SetCurRec(fromTheStart ? 1 : kept);
+  origin_ = result.loaded ? origin : LoadOrigin::kUser;
   DataSetHasChanged();
 }
 
 void SpectrumDocument::Release() {
   ds_.ReleaseRecords();
+  origin_ = LoadOrigin::kUser;
   DataSetHasChanged();
 }
 
 void SpectrumDocument::Adopt(SpectrumDataSet ds) {
   ds_ = std::move(ds);
   SetCurRec(ds_.NRec > 0 ? 1 : 0);
+  origin_ = LoadOrigin::kUser;
   DataSetHasChanged();
 }
 
 void SpectrumDocument::DataSetHasChanged() {
   momentsStale_ = true;
-  emit DataSetChanged();
   emit MomentsChanged();
+  emit DataSetChanged();
 }
 
 void SpectrumDocument::SetCurrentRecord(int record) {
@@ -65,6 +73,11 @@ void SpectrumDocument::SetOptions(const DisplayOptions& options) {
   if (options == options_) return;
   options_ = options;
   emit OptionsChanged(options_);
+}
+
+void SpectrumDocument::ApplyOptions(const DisplayOptions& options) {
+  SetOptions(options);
+  emit OptionsApplied();
 }
 
 void SpectrumDocument::SetForceMinTo0(bool checked) {

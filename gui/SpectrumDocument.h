@@ -1,8 +1,8 @@
 #pragma once
 // The spectrum data the windows share: the loaded data set, the record the cross-section looks
-// at (the current record), the display options and the spectral moments of the records. The main window loads
-// and changes it; the cross-section window and the export dialog read it; each change is told by a signal, so
-// that no window reaches into another.
+// at (the current record), the display options and the spectral moments of the records. The
+// main window loads and changes it; the map, the cross-section window, the Campaign window and
+// the export dialog read it and redraw on its signals, so that no window reaches into another.
 #include <QObject>
 #include <span>
 #include <string>
@@ -18,6 +18,10 @@ namespace orrimap {
 
 class UserMessages;
 
+// How a load came about: the user's (Load/Disp, the arrows, the recent files, a click in the
+// Campaign window), or Follow newest's, loading the newest file of a running observation.
+enum class LoadOrigin { kUser, kFollowed };
+
 class SpectrumDocument : public QObject {
   Q_OBJECT
  public:
@@ -26,13 +30,19 @@ class SpectrumDocument : public QObject {
   const SpectrumDataSet& DataSet() const { return ds_; }
   bool IsLoaded() const { return ds_.IsLoaded(); }
 
-  // Allocates NSets x NHts records for a load (the earlier records released first); refused
-  // as the data set refuses it, the data set then empty and the current record 0.
+  // Allocates NSets x NHts records for a load (the earlier records released first), not loaded
+  // until the load fills them; refused as the data set refuses it, the data set then empty and
+  // the current record 0.
   bool Allocate(int nsets, int nhts, UserMessages& messages);
   // Loads the file into the records just allocated (see LoadSpectrumFile). Afterwards the
   // current record is 1, but after a file that was not there, when it stays where it was
-  // (brought within 1..NRec).
-  LoadResult Load(const LoadRequest& request, UserMessages& messages, LoadView* view = nullptr);
+  // (brought within 1..NRec); a followed load keeps it too (brought within 1..NRec): the
+  // windows watch the same record of each file of the observation.
+  LoadResult Load(const LoadRequest& request, UserMessages& messages, LoadView* view = nullptr,
+                  LoadOrigin origin = LoadOrigin::kUser);
+  // How the records on hand came: kFollowed after a followed load, kUser after any other
+  // (and after records allocated, released or adopted).
+  LoadOrigin Origin() const { return origin_; }
   // Frees the records; what the load found stays.
   void Release();
   // Takes a data set loaded elsewhere; the current record becomes 1.
@@ -48,6 +58,9 @@ class SpectrumDocument : public QObject {
   // follows the box at once.
   const DisplayOptions& Options() const { return options_; }
   void SetOptions(const DisplayOptions& options);
+  // Apply: the map is drawn anew with `options` (set as by SetOptions), even when they are those
+  // in force (force min. to 0 reaches the map only so).
+  void ApplyOptions(const DisplayOptions& options);
   void SetForceMinTo0(bool checked);
   // The "Moments" box: shown at once, Apply or not.
   void SetMomentsShown(bool checked);
@@ -71,12 +84,17 @@ class SpectrumDocument : public QObject {
   void SetPointUnit(const std::string& unit);
 
  signals:
-  // Records were allocated, loaded, released or adopted.
+  // Records were allocated, loaded, released or adopted. MomentsChanged is told just before, the
+  // document already as it is now: a window that draws the records with their moments draws
+  // them here (Origin() tells how they came).
   void DataSetChanged();
   void CurrentRecordChanged(int record);
   void OptionsChanged(const DisplayOptions& options);
-  // The moments are no longer those shown: records were allocated, loaded, released or adopted,
-  // or the moment options or the point unit changed. They are computed anew when next asked for.
+  // ApplyOptions: the map is to be drawn with Options().
+  void OptionsApplied();
+  // The moments are no longer those shown: records were allocated, loaded, released or adopted
+  // (told just before DataSetChanged), or the moment options or the point unit changed. They are
+  // computed anew when next asked for.
   void MomentsChanged();
 
  private:
@@ -84,10 +102,11 @@ class SpectrumDocument : public QObject {
   void DataSetHasChanged();
   // After a load, however it ended: the current record names a record that exists (the first
   // after a file was read), and the windows are told.
-  void SettleAfterLoad(const LoadResult& result);
+  void SettleAfterLoad(const LoadResult& result, LoadOrigin origin);
 
   SpectrumDataSet ds_;
   int curRec_ = 0;
+  LoadOrigin origin_ = LoadOrigin::kUser;
   DisplayOptions options_;
   MomentOptions momentOptions_;
   std::string pointUnit_;

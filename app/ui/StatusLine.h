@@ -9,6 +9,16 @@ class QLabel;
 
 namespace orrimap {
 
+// The colours of the status line's messages: each step of a load, of Apply and of a zoom in
+// its own, "Ready." in black.
+namespace status_colours {
+inline const QColor kBlack(0, 0, 0);
+inline const QColor kBlue(0, 0, 255);
+inline const QColor kGreen(0, 128, 0);
+inline const QColor kLime(0, 255, 0);
+inline const QColor kRed(255, 0, 0);
+}  // namespace status_colours
+
 class StatusLine : public QStatusBar {
   Q_OBJECT
  public:

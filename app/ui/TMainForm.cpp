@@ -17,15 +17,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <algorithm>
-#include <thread>
 #include <utility>
 
-#include "app/file_sequence.h"
+#include "app/folder_campaign.h"
 #include "app/recent_files.h"
 #include "app/ui/FileStepper.h"
 #include "app/ui/FollowNewest.h"
 #include "app/ui/MainFormKeys.h"
+#include "app/ui/MapView.h"
 #include "app/ui/RecentFilesMenu.h"
 #include "app/ui/SpinEdit.h"
 #include "app/ui/StatusLine.h"
@@ -33,7 +32,6 @@
 #include "app/ui/TMomentSettingsDlg.h"
 #include "app/ui/ViewerSettings.h"
 #include "app/ui/ViewerStartFile.h"
-#include "base/file_names.h"
 #include "campaign/ui/TCampaignForm.h"
 #include "data/number_format.h"
 #include "gui/GuiMessages.h"
@@ -48,13 +46,9 @@
 
 namespace orrimap {
 
+using namespace status_colours;
+
 namespace {
-// Status line colours.
-const QColor kBlack(0, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kGreen(0, 128, 0);
-const QColor kLime(0, 255, 0);
-const QColor kRed(255, 0, 0);
 
 // "Ready.", and after a load the file's place in its folder and how many negative values it held.
 QString ReadyText(const QString& place, int negatives) {
@@ -64,21 +58,6 @@ QString ReadyText(const QString& place, int negatives) {
     text += QStringLiteral(" %1 negative value%2 found.").arg(negatives).arg(negatives == 1 ? "" : "s");
   return text;
 }
-
-// After a load that ends before its immediate repaint, the chart still shows the map it had:
-// have it repaint at the next idle moment, with the new (empty) rows.
-class RepaintUnlessDrawn {
- public:
-  explicit RepaintUnlessDrawn(TMainChart* chart) : chart_(chart) {}
-  ~RepaintUnlessDrawn() {
-    if (!drawn_) chart_->replot(QCustomPlot::rpQueuedReplot);
-  }
-  void Drawn() { drawn_ = true; }
-
- private:
-  TMainChart* chart_;
-  bool drawn_ = false;
-};
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), messages_(nullptr) { Build(); }
@@ -99,6 +78,9 @@ void TMainForm::Build() {
   setAcceptDrops(true);
   c_ = BuildMainFormControls(this, new TMainChart(&palette_));
   c_.MainChart->SetCellToolTip([this](int row, int index) { return CellToolTip(row, index); });
+  new MapView(
+      doc_, c_.MainChart, palette_,
+      [this](const QString& text, const QColor& color) { ShowStatus(text, color); }, this);
   printer_ = std::make_unique<QPrinter>();
   // The smallest size at which every control shows whole: what the layouts need.
   layout()->activate();
@@ -111,7 +93,7 @@ void TMainForm::Build() {
   recent_ = new RecentFilesMenu(c_.RecentBtn, [this](const RecentFile& file) { OpenRecentFile(file); });
   follow_ = new FollowNewest(
       c_, [this] { return DataSet().IsLoaded() ? DataSet().FileName : std::string(); },
-      [this](const QString& file, const QString& place) { LoadFile(file, place); },
+      [this](const QString& file, const QString& place) { LoadFile(file, place, LoadOrigin::kFollowed); },
       [this](const QString& text) { ShowStatus(text, kBlack); });
 }
 
@@ -130,10 +112,10 @@ void TMainForm::UseSettings(std::unique_ptr<QSettings> settings) {
   doc_.SetPointUnit(moments.pointUnit);
 }
 
-void TMainForm::LoadFile(const QString& file, const QString& place) {
+void TMainForm::LoadFile(const QString& file, const QString& place, LoadOrigin origin) {
   c_.FNameEdit->setText(file);
   placeOfNextLoad_ = place;
-  c_.LoadBtn->click();
+  RunCommand([this, origin] { LoadNamedFile(origin); });
 }
 
 void TMainForm::OpenRecentFile(const RecentFile& file) {
@@ -151,7 +133,7 @@ bool TMainForm::OpenGivenFile(const QString& file) {
   if (known == nullptr) return false;
   c_.NSetsEdit->setValue(known->nsets);
   c_.NHtsEdit->setValue(known->nhts);
-  QTimer::singleShot(0, c_.LoadBtn, &QPushButton::click);
+  QTimer::singleShot(0, this, AsCommand(this, &TMainForm::LoadBtnClick));
   return true;
 }
 
@@ -182,8 +164,6 @@ void TMainForm::ConnectCommands() {
           [this](bool checked) { RunCommand([&] { MomentsCheckBoxClick(checked); }); });
   connect(c_.MomentSettingsBtn, &QToolButton::clicked, this,
           AsCommand(this, &TMainForm::MomentSettingsBtnClick));
-  connect(&doc_, &SpectrumDocument::MomentsChanged, this,
-          [this] { RunCommand([this] { OnMomentsChanged(); }); });
 
   TMainChart* chart = c_.MainChart;
   connect(chart, &TMainChart::Zoomed, this, &TMainForm::MainChartZoom);
@@ -242,8 +222,8 @@ void TMainForm::FormResize() {
   if (showingStartHint_) return;  // the hint stays until the first Load/Disp
   ShowStatus(QStringLiteral("Resizing map. Please wait..."), kRed);
   // The chart lays itself out anew and repaints on its own; the end of that repaint shows
-  // "Ready." after this message. Cell sizes stay as they are until the next zoom, undo-zoom
-  // or load.
+  // "Ready." after this message. The map sizes its cells from the new plot area as it lays out,
+  // as a picture of that size would.
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -260,10 +240,7 @@ void TMainForm::FormClose() {
   ReleaseRecords();
 }
 
-void TMainForm::ReleaseRecords() {
-  c_.MainChart->Map()->ReleaseRows();
-  doc_.Release();
-}
+void TMainForm::ReleaseRecords() { doc_.Release(); }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
   const QMimeData* mime = event->mimeData();
@@ -303,10 +280,9 @@ LoadRequest TMainForm::CurrentLoadRequest() const {
   return request;
 }
 
-void TMainForm::LoadBtnClick() {
-  TMainChart* chart = c_.MainChart;
-  MapPlottable& map = *chart->Map();
-  RepaintUnlessDrawn repaint(chart);
+void TMainForm::LoadBtnClick() { LoadNamedFile(LoadOrigin::kUser); }
+
+void TMainForm::LoadNamedFile(LoadOrigin origin) {
   showingStartHint_ = false;
   const QString place = std::exchange(placeOfNextLoad_, QString());
   if (DataSet().HoldsRecords()) ReleaseRecords();
@@ -316,48 +292,30 @@ void TMainForm::LoadBtnClick() {
   c_.NRecEdit->setText(QString::number(nsets * nhts));
   c_.NRecEdit->repaint();
   if (!doc_.Allocate(nsets, nhts, *messages_)) return;  // the data set has said why
-  const SpectrumDataSet& ds = DataSet();
-  CreateMapRows(map, ds);
+  // The map is drawn with the options as the controls stand (as it is drawn, once loaded).
+  doc_.SetOptions(ControlsDisplayOptions());
 
   ShowStatus(QStringLiteral("Loading Tolva.."), kBlue);
-  if (!doc_.Load(CurrentLoadRequest(), *messages_, this)) return;  // empty rows stay
-
+  readyNote_ = {place, true};  // told with "Ready." at the end of the map's drawing
+  LoadResult loaded;
+  try {
+    loaded = doc_.Load(CurrentLoadRequest(), *messages_, this, origin);
+  } catch (...) {
+    readyNote_ = {};
+    throw;
+  }
+  if (!loaded) {
+    readyNote_ = {};
+    return;  // empty rows stay
+  }
   RememberLoad(nsets, nhts);
-  readyNote_ = {place, ds.NegativeCount};  // told with "Ready." at the end of the drawing
-
-  ShowStatus(QStringLiteral("Setting Data to Map.."), kGreen);
-  FillMap(map, ds);
-
-  ShowStatus(QStringLiteral("Setting Map Color..."), kLime);
-  const DisplayOptions options = ControlsDisplayOptions();
-  doc_.SetOptions(options);
-  BuildPalette(palette_, static_cast<std::uint32_t>(options.colorSet));
-  SetCellColors(map, ds, palette_, options);
-  ShowMomentMarks();
-
-  chart->UndoZoom();  // MainChartUndoZoom sizes the cells for the full view
-
-  ShowStatus(QStringLiteral("Drawing Map. Please WAIT.."), kRed);
-  chart->replot(QCustomPlot::rpImmediateRefresh);  // ends with the colour bar and "Ready."
-  repaint.Drawn();
-  if (c_.FollowNewestCheckBox->isChecked()) emit NewestFileLoaded(c_.FNameEdit->text());
 }
 
-void TMainForm::OptionApplyBtnClick() {
-  const DisplayOptions options = ControlsDisplayOptions();
-  doc_.SetOptions(options);
-  BuildPalette(palette_, static_cast<std::uint32_t>(options.colorSet));
-  SetCellColors(*c_.MainChart->Map(), DataSet(), palette_, options);
-  ShowMomentMarks();
-  ShowStatus(QStringLiteral("Changing map color/scaling. Please wait.."), kRed);
-  c_.MainChart->replot(QCustomPlot::rpImmediateRefresh);
-}
+void TMainForm::OptionApplyBtnClick() { doc_.ApplyOptions(ControlsDisplayOptions()); }
 
 void TMainForm::MomentsCheckBoxClick(bool checked) {
   doc_.SetMomentsShown(checked);
   if (settings_) settings_->SetMomentsShown(checked);
-  ShowMomentMarks();
-  c_.MainChart->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TMainForm::MomentSettingsBtnClick() {
@@ -378,22 +336,6 @@ void TMainForm::ApplyMomentSettings(const ViewerMomentSettings& settings) {
   if (settings_) settings_->SetMomentSettings(settings);
 }
 
-void TMainForm::OnMomentsChanged() {
-  // While a load is under way the map is not filled: the load marks it when it draws.
-  if (!c_.MainChart->Map()->IsFilled() || !doc_.Options().moments) return;
-  ShowMomentMarks();
-  c_.MainChart->replot(QCustomPlot::rpQueuedReplot);
-}
-
-void TMainForm::ShowMomentMarks() {
-  MapPlottable& map = *c_.MainChart->Map();
-  if (!doc_.Options().moments || !map.IsFilled()) {
-    map.SetMomentMarks({});
-    return;
-  }
-  SetMomentMarks(map, doc_.Moments(), doc_.GetMomentOptions().pointStep);
-}
-
 void TMainForm::MainChartZoom() {
   ShowStatus(QStringLiteral("Zooming Map. Please WAIT.."), kRed);
   TMainChart* chart = c_.MainChart;
@@ -411,40 +353,28 @@ void TMainForm::MainChartAfterDraw() {
   // leave the start hint in place.
   if (showingStartHint_) return;
   const ReadyNote note = std::exchange(readyNote_, ReadyNote{});
-  ShowStatus(ReadyText(note.place, note.negatives), kBlack);
+  ShowStatus(ReadyText(note.place, note.ofLoad && DataSet().IsLoaded() ? DataSet().NegativeCount : 0),
+             kBlack);
 }
 
-// The files of the current file's folder under the file dialog's filter, with the current NSet
-// and NHts, as time-height sections of the SNR, the Doppler shift and the width.
+// The campaign of the current file's folder (app/folder_campaign.h), with the current NSet and
+// NHts and the moment settings, as time-height sections of the SNR, the Doppler shift and the
+// width.
 void TMainForm::CampaignBtnClick() {
-  const std::string current = QFile::encodeName(c_.FNameEdit->text()).toStdString();
-  const std::string folder(FolderOf(current));
-  const FileFilter filter = FilterFor(current);
-  std::vector<std::string> files;
-  for (const std::string& name : FolderFiles(folder.empty() ? "." : folder, filter))
-    files.push_back(InFolder(folder, name));
+  const FolderCampaign campaign =
+      CampaignOfFolder(QFile::encodeName(c_.FNameEdit->text()).toStdString(), c_.NSetsEdit->value(),
+                       c_.NHtsEdit->value(), doc_.GetMomentOptions());
   if (campaign_ == nullptr) {
+    // It follows the document: Follow newest's files join it as they are loaded.
     campaign_ = new TCampaignForm(&doc_, this);
     connect(campaign_, &TCampaignForm::FileChosen, this, [this](const QString& file) { LoadFile(file); });
-    // Follow newest's files join the campaign as they are loaded.
-    connect(this, &TMainForm::NewestFileLoaded, campaign_, &TCampaignForm::AddLoadedFile);
     AddCampaignKeyTo(campaign_);
   }
-  // The moments as the viewer computes them, in the unit of its point step.
-  CampaignLoad load;
-  load.nsets = c_.NSetsEdit->value();
-  load.nhts = c_.NHtsEdit->value();
-  load.selection.quantities = ParseQuantities("snr,doppler_shift,spectral_width");
-  load.selection.moments = doc_.GetMomentOptions();
+  // The shift and the width in the unit of the viewer's point step.
   CampaignPlotOptions plot;
   if (!doc_.PointUnit().empty()) plot.shiftUnit = doc_.PointUnit();
-  // A file of the same folder under the same filter belongs to the campaign.
-  auto belongs = [place = FullPath(folder.empty() ? "." : folder), filter](const std::string& file) {
-    const std::string in(FolderOf(file));
-    return PassesFilter(file, filter) && FullPath(in.empty() ? "." : in) == place;
-  };
-  campaign_->Open(std::move(files), load, plot,
-                  static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), belongs);
+  campaign_->Open(campaign.files, campaign.load, plot, campaign.workers,
+                  [campaign](const std::string& file) { return campaign.Holds(file); });
   campaign_->show();
   campaign_->raise();
 }

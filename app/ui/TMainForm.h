@@ -1,8 +1,9 @@
 #pragma once
 // The main window: the file name and dimensions, the status line, the map chart and the
 // commands that drive a load, a recolouring, zooming, copying and printing. It owns the document
-// (the data set, the current record and the display options), the palette and the map; the
-// cross-section window and the export dialog read the document.
+// (the data set, the current record and the display options), the palette and the map; its
+// handlers change the document, and the map (MapView), the cross-section window, the Campaign
+// window and the export dialog follow it.
 #include <QColor>
 #include <QMainWindow>
 #include <functional>
@@ -75,8 +76,9 @@ class TMainForm : public QMainWindow, public LoadView {
   // NHTS it was last loaded with, as soon as the event loop runs; otherwise the fields stay for
   // the user to confirm. Returns true when it will load.
   bool OpenGivenFile(const QString& file);
-  // Puts `file` in the file name field and presses Load/Disp; "Ready." then tells `place`.
-  void LoadFile(const QString& file, const QString& place = QString());
+  // Puts `file` in the file name field and loads it as Load/Disp does; "Ready." then tells
+  // `place`. Follow newest's loads are kFollowed: the windows watch the observation with them.
+  void LoadFile(const QString& file, const QString& place = QString(), LoadOrigin origin = LoadOrigin::kUser);
 
   // Sets the status line's text and colour and paints it at once.
   void ShowStatus(const QString& text, const QColor& color);
@@ -118,9 +120,6 @@ class TMainForm : public QMainWindow, public LoadView {
   void StatusShown(const QString& text, const QColor& color);
   // The window has closed: the program ends.
   void Closed();
-  // With Follow newest ticked, a file has been loaded into the document (and drawn): the file
-  // as the file name field named it.
-  void NewestFileLoaded(const QString& file);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -133,15 +132,13 @@ class TMainForm : public QMainWindow, public LoadView {
   void Build();
   void ConnectCommands();
   void ReleaseRecords();
+  // Load/Disp's steps on the file named in the file name field.
+  void LoadNamedFile(LoadOrigin origin);
   LoadRequest CurrentLoadRequest() const;
   QString DialogStartFolder() const;
   void OpenRecentFile(const RecentFile& file);
   void RememberLoad(int nsets, int nhts);
   QString CellToolTip(int row, int index) const;
-  // The map's marks of the moments as the document's options say (none when not shown).
-  void ShowMomentMarks();
-  // The document's moments are new: the marks of a map on screen follow.
-  void OnMomentsChanged();
 
   std::unique_ptr<UserMessages> ownMessages_;
   UserMessages* messages_;
@@ -157,7 +154,7 @@ class TMainForm : public QMainWindow, public LoadView {
   // What "Ready." tells after a load, once: its place in the folder and its negative values.
   struct ReadyNote {
     QString place;
-    int negatives = 0;
+    bool ofLoad = false;  // a load is drawn: its negative values are told
   };
   ReadyNote readyNote_;
   QString placeOfNextLoad_;

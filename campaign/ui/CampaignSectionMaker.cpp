@@ -1,54 +1,63 @@
 #include "campaign/ui/CampaignSectionMaker.h"
 
 #include <QMetaObject>
-#include <algorithm>
 #include <exception>
+#include <stdexcept>
+#include <utility>
 
 namespace orrimap {
 
-CampaignSectionMaker::CampaignSectionMaker(QObject* parent) : QObject(parent) {}
+CampaignSectionMaker::CampaignSectionMaker(QObject* parent)
+    : QObject(parent),
+      builder_(std::make_shared<SectionBuilder>(CampaignSelection{}, std::vector<QuantityRange>{})) {}
 
 CampaignSectionMaker::~CampaignSectionMaker() {
   if (worker_.joinable()) worker_.join();
 }
 
-void CampaignSectionMaker::Make(std::vector<SharedColumn> columns, const CampaignSelection& selection,
-                                const std::vector<QuantityRange>& given) {
-  Request request{std::move(columns), selection, given};
-  if (busy_) {
-    waiting_ = std::move(request);
-    return;
-  }
-  Run(std::move(request));
-}
-
-void CampaignSectionMaker::Drop() {
+void CampaignSectionMaker::Start(const CampaignSelection& selection,
+                                 const std::vector<QuantityRange>& given) {
   ++generation_;
-  waiting_.reset();
+  builder_ = std::make_shared<SectionBuilder>(selection, given);
+  pending_.clear();
+  waiting_ = false;
 }
 
-void CampaignSectionMaker::Run(Request request) {
+void CampaignSectionMaker::Put(std::vector<LoadedColumn> columns) {
+  for (LoadedColumn& c : columns) pending_.push_back(std::move(c));
+  waiting_ = true;
+  if (!busy_) Run();
+}
+
+void CampaignSectionMaker::Run() {
   busy_ = true;
+  waiting_ = false;
   if (worker_.joinable()) worker_.join();  // it has told already: only its end is waited for
-  worker_ = std::jthread([this, request = std::move(request), generation = generation_]() mutable {
-    Result result;
-    try {
-      auto made =
-          std::make_shared<CampaignSection>(MakeSection(std::move(request.columns), request.selection));
-      result.ranges = RangesOf(*made, request.given);
-      result.section = std::move(made);
-    } catch (const std::exception&) {
-      result = {};  // columns of different rows (not made by one load), or no memory: nothing new
-    }
-    QMetaObject::invokeMethod(
-        this, [this, generation, result] { Done(generation, result); }, Qt::QueuedConnection);
-  });
+  worker_ = std::jthread(
+      [this, builder = builder_, columns = std::exchange(pending_, {}), generation = generation_] {
+        Result result;
+        try {
+          for (const LoadedColumn& c : columns) {
+            try {
+              builder->Put(c.position, c.column);
+            } catch (const std::invalid_argument&) {
+              // a column of other rows than the section's (not made by one load): left out
+            }
+          }
+          result.section = std::make_shared<const CampaignSection>(builder->Section());
+          result.ranges = builder->Ranges();
+        } catch (const std::exception&) {
+          result = {};  // no memory: nothing new
+        }
+        QMetaObject::invokeMethod(
+            this, [this, generation, result] { Done(generation, result); }, Qt::QueuedConnection);
+      });
 }
 
 void CampaignSectionMaker::Done(int generation, const Result& result) {
   busy_ = false;
   if (generation == generation_ && result.section) emit Made(result);
-  if (waiting_) Run(*std::exchange(waiting_, std::nullopt));
+  if (waiting_) Run();
 }
 
 }  // namespace orrimap

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 #include <exception>
+#include <utility>
 
 #include "base/file_names.h"
 #include "campaign/campaign_readout.h"
@@ -21,6 +22,10 @@ namespace {
 
 // A few pictures a second while files load: each takes the window's thread a few milliseconds.
 constexpr std::chrono::milliseconds kRefreshInterval{250};
+
+QString FilesText(std::size_t count) {
+  return QStringLiteral("%1 file%2").arg(count).arg(count == 1 ? "" : "s");
+}
 
 }  // namespace
 
@@ -74,6 +79,9 @@ TCampaignForm::TCampaignForm(const SpectrumDocument* document, QWidget* parent)
   connect(saveBtn, &QPushButton::clicked, this, AsCommand(this, &TCampaignForm::SaveBtnClick));
   connect(chart_, &QCustomPlot::mouseMove, this, &TCampaignForm::ChartMouseMove);
   connect(chart_, &QCustomPlot::mousePress, this, &TCampaignForm::ChartMousePress);
+  if (document_)
+    connect(document_, &SpectrumDocument::DataSetChanged, this,
+            [this] { RunCommand([this] { OnDataSetChanged(); }); });
 }
 
 void TCampaignForm::Open(std::vector<std::string> files, const CampaignLoad& load,
@@ -81,34 +89,31 @@ void TCampaignForm::Open(std::vector<std::string> files, const CampaignLoad& loa
   load_ = load;
   options_ = options;
   belongs_ = std::move(belongs);
-  maker_->Drop();
+  maker_->Start(load.selection, options.ranges);
   refresh_->stop();
-  columns_.assign(files.size(), nullptr);
+  pending_.clear();
   positions_.clear();
   for (std::size_t i = 0; i < files.size(); ++i) positions_.emplace(FullPath(files[i]), i);
+  nextPosition_ = files.size();
   loading_ = true;
   completeAsked_ = false;
+  failed_ = 0;
+  cancelled_ = false;
   progress_->setRange(0, static_cast<int>(std::max<std::size_t>(files.size(), 1)));
   progress_->setValue(0);
   cancelBtn_->setEnabled(true);
-  status_->setText(QStringLiteral("Loading %1 files").arg(files.size()));
+  status_->setText(QStringLiteral("Loading ") + FilesText(files.size()));
   loader_->Start(std::move(files), load, threads);
 }
 
 void TCampaignForm::TakeLoaded() {
-  for (LoadedColumn& loaded : loader_->TakeLoaded()) {
-    if (loaded.position >= columns_.size()) columns_.resize(loaded.position + 1);
-    columns_[loaded.position] = std::move(loaded.column);
-  }
+  for (LoadedColumn& loaded : loader_->TakeLoaded()) pending_.push_back(std::move(loaded));
 }
 
 void TCampaignForm::MakeSection() {
   TakeLoaded();
-  std::vector<SharedColumn> columns;
-  for (const SharedColumn& c : columns_)
-    if (c) columns.push_back(c);
   completeAsked_ = !loading_;
-  maker_->Make(std::move(columns), load_.selection, options_.ranges);
+  maker_->Put(std::exchange(pending_, {}));
 }
 
 void TCampaignForm::SectionMade(const CampaignSectionMaker::Result& made) {
@@ -117,39 +122,49 @@ void TCampaignForm::SectionMade(const CampaignSectionMaker::Result& made) {
   section_ = made.section;
   chart_->SetSection(section_, options_, made.ranges);
   chart_->replot(QCustomPlot::rpQueuedReplot);
+  if (!loading_) ShowCount(section_->columns.size());
   emit SectionShown(static_cast<int>(section_->columns.size()), complete);
+}
+
+void TCampaignForm::ShowCount(std::size_t columns) {
+  QString text = FilesText(columns);
+  if (failed_ > 0) text += QStringLiteral(", %1 could not be read").arg(failed_);
+  if (cancelled_) text += QStringLiteral(" (cancelled)");
+  status_->setText(text);
 }
 
 void TCampaignForm::Loaded(int loaded, int failed, bool cancelled) {
   loading_ = false;
   cancelBtn_->setEnabled(false);
-  QString text = QStringLiteral("%1 files").arg(loaded);
-  if (failed > 0) text += QStringLiteral(", %1 could not be read").arg(failed);
-  if (cancelled) text += QStringLiteral(" (cancelled)");
-  status_->setText(text);
+  failed_ = failed;
+  cancelled_ = cancelled;
+  ShowCount(static_cast<std::size_t>(loaded));
   refresh_->stop();
   MakeSection();  // at once: the whole section, or what loaded before Cancel
 }
 
-void TCampaignForm::AddLoadedFile(const QString& file) {
-  const std::string name = QFile::encodeName(file).toStdString();
-  if (!belongs_ || !belongs_(name)) return;
-  const auto [at, added] = positions_.emplace(FullPath(name), columns_.size());
+void TCampaignForm::OnDataSetChanged() {
+  if (document_->IsLoaded() && document_->Origin() == LoadOrigin::kFollowed)
+    AddFollowedFile(document_->DataSet().FileName);
+}
+
+void TCampaignForm::AddFollowedFile(const std::string& file) {
+  if (!belongs_ || !belongs_(file)) return;
+  const auto [at, added] = positions_.emplace(FullPath(file), nextPosition_);
+  if (added) ++nextPosition_;
   const std::size_t position = at->second;
-  if (added) columns_.resize(position + 1);
-  const SpectrumDataSet* ds = document_ ? &document_->DataSet() : nullptr;
+  const SpectrumDataSet& ds = document_->DataSet();
   // The main window has just read the records the campaign would read: their column is
   // computed from them, unless they were read with other dimensions.
-  if (ds == nullptr || !ds->IsLoaded() || FullPath(ds->FileName) != at->first || ds->NSets != load_.nsets ||
-      ds->NHts != load_.nhts) {
-    loader_->LoadOne(name, position, load_);
+  if (ds.NSets != load_.nsets || ds.NHts != load_.nhts) {
+    loader_->LoadOne(file, position, load_);
     return;
   }
   try {
-    CampaignColumn column = ColumnOf(*ds, load_.selection);
-    column.file = name;
-    column.time = FileTime(name, position, load_.time);
-    columns_[position] = std::make_shared<const CampaignColumn>(std::move(column));
+    CampaignColumn column = ColumnOf(ds, load_.selection);
+    column.file = file;
+    column.time = FileTime(file, position, load_.time);
+    pending_.push_back({position, std::make_shared<const CampaignColumn>(std::move(column))});
   } catch (const std::exception&) {
     return;  // a name the time rule finds no time in has no place on the time axis
   }

@@ -2,11 +2,12 @@
 // The Campaign window: the time-height sections of many files (the chart of timeheight), loaded
 // on worker threads with a progress bar and a Cancel while the window stays responsive. The
 // section grows on screen as the files load, a few times a second at most; once all have loaded
-// it is the section of them all, and Cancel keeps what has loaded. A file of the campaign that the
-// main window has loaded while following the newest file adds its column, or replaces it when
-// the campaign holds it already (AddLoadedFile). The read-out under the chart names the file, its
-// time, the record and the value under the pointer; a click on a file's column asks for that file
-// to be loaded (FileChosen). Copy, Print and Save (PNG, SVG or PDF) as the map's.
+// it is the section of them all, and Cancel keeps what has loaded. It follows the main window's
+// document: a file of the campaign that Follow newest loads adds its column, or replaces it when
+// the campaign holds it already, each at the cost of that column (CampaignSectionMaker), and the
+// counter counts the columns shown. The read-out under the chart names the file, its time, the
+// record and the value under the pointer; a click on a file's column asks for that file to be
+// loaded (FileChosen). Copy, Print and Save (PNG, SVG or PDF) as the map's.
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -33,18 +34,16 @@ class TCampaignForm : public QWidget {
   // Whether a file (its name as loaded) belongs to the campaign: its folder and filter.
   using Belongs = std::function<bool(const std::string& file)>;
 
-  // `document`, when given, is the main window's: a file it holds with the campaign's NSET and
-  // NHTS gives its column without being read again.
+  // `document`, when given, is the main window's, which the window follows: each file it
+  // loads by following the newest file (LoadOrigin::kFollowed) joins the campaign when it
+  // belongs, its column from the document's records when they were read with the campaign's
+  // NSET and NHTS, else read again on a worker.
   explicit TCampaignForm(const SpectrumDocument* document = nullptr, QWidget* parent = nullptr);
 
   // Loads `files` as `load` says on `threads` workers and shows their sections as they load.
-  // Files `belongs` accepts may join later (AddLoadedFile); none without it.
+  // Files `belongs` accepts may join later, followed; none without it.
   void Open(std::vector<std::string> files, const CampaignLoad& load, const CampaignPlotOptions& options,
             int threads, Belongs belongs = {});
-  // A file the main window has just loaded into the document, following the newest file: a
-  // file of the campaign adds its column (or replaces its own), from the document's data set
-  // when it was loaded with the campaign's NSET and NHTS, else loaded on a worker.
-  void AddLoadedFile(const QString& file);
 
   CampaignChart* Chart() const { return chart_; }
   QProgressBar* ProgressBar() const { return progress_; }
@@ -66,6 +65,13 @@ class TCampaignForm : public QWidget {
   void SectionShown(int columns, bool complete);
 
  private:
+  // The document's new records: a followed file joins the campaign.
+  void OnDataSetChanged();
+  // A file the main window has just loaded into the document: it adds its column (or replaces
+  // its own) when it belongs.
+  void AddFollowedFile(const std::string& file);
+  // "412 files, 3 could not be read (cancelled)": the columns shown, and what the loading met.
+  void ShowCount(std::size_t columns);
   void TakeLoaded();
   void MakeSection();
   void SectionMade(const CampaignSectionMaker::Result& made);
@@ -91,11 +97,14 @@ class TCampaignForm : public QWidget {
   CampaignLoad load_;
   CampaignPlotOptions options_;
   Belongs belongs_;
-  // Every file's column by its position (none until loaded), shared with the sections made of
-  // it. The positions by the files' full paths.
-  std::vector<SharedColumn> columns_;
+  // The files' positions (from 0) by their full paths, and the columns loaded and not yet handed
+  // to the maker (shared with the sections made of them).
   std::map<std::string, std::size_t> positions_;
+  std::size_t nextPosition_ = 0;  // of the next file that joins
+  std::vector<LoadedColumn> pending_;
   bool loading_ = false;
+  int failed_ = 0;              // the files of the loading that could not be read
+  bool cancelled_ = false;      // the loading was cancelled
   bool completeAsked_ = false;  // the section asked for holds every file worked on
   std::shared_ptr<const CampaignSection> section_;
 };

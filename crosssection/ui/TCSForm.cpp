@@ -126,6 +126,8 @@ TCSForm::TCSForm(SpectrumDocument& document, QWidget* parent)
           [this] { RunCommand([this] { OnOptionsChanged(); }); });
   connect(&doc_, &SpectrumDocument::MomentsChanged, this,
           [this] { RunCommand([this] { OnMomentsChanged(); }); });
+  connect(&doc_, &SpectrumDocument::DataSetChanged, this,
+          [this] { RunCommand([this] { OnDataSetChanged(); }); });
 }
 
 void TCSForm::BuildPanel() {
@@ -373,6 +375,14 @@ void TCSForm::SetLevelLine(QCPItemStraightLine* line, double level) {
 void TCSForm::OnMomentsChanged() {
   // Drawn anew while shown; otherwise the next plot reads them.
   if (isVisible() && doc_.Options().moments) PlotRecord(static_cast<std::uint16_t>(doc_.CurrentRecord()));
+}
+
+void TCSForm::OnDataSetChanged() {
+  // A followed file: the window watches the running observation, on the record it shows (the
+  // document keeps it). With the moments shown, the moments' news, told just before, has drawn it.
+  if (!isVisible() || !doc_.IsLoaded() || doc_.Origin() != LoadOrigin::kFollowed || doc_.Options().moments)
+    return;
+  PlotRecord(static_cast<std::uint16_t>(doc_.CurrentRecord()));
 }
 
 void TCSForm::OnOptionsChanged() {

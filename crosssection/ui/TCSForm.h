@@ -5,8 +5,11 @@
 // region shaded (the echo's stronger and outlined), the points the cleaning replaced as a line of
 // the cleaned values of their own, and a line of text with the moments. It follows the moments
 // as the document tells of new ones. It steps to the neighbouring record or to the same height of
-// the neighbouring data set, and copies its chart. It owns no data: it reads the document the
-// windows share and changes only its current record.
+// the neighbouring data set, and copies its chart. While the newest file is followed, each file
+// loaded shows in it at once, the same record of the new file; a load of the user's leaves an
+// open window's plot as it was (but with the moments shown: the moments' news draws the new
+// file's current record). It owns no data: it reads the document the windows share and changes
+// only its current record.
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -83,6 +86,7 @@ class TCSForm : public QWidget {
   const DataSetMoments& Moments() const;
   void OnOptionsChanged();
   void OnMomentsChanged();
+  void OnDataSetChanged();
   void ClearFields();
   void BuildPanel();
   void BuildChart();

@@ -20,9 +20,9 @@ using test_support::TempDir;
 class SpectrumDocumentTest : public ::testing::Test {
  protected:
   // Loads `name` into nsets x nhts records; returns whether it loaded.
-  bool LoadInto(const std::string& name, int nsets, int nhts) {
+  bool LoadInto(const std::string& name, int nsets, int nhts, LoadOrigin origin = LoadOrigin::kUser) {
     if (!doc.Allocate(nsets, nhts, messages)) return false;
-    return static_cast<bool>(doc.Load(LoadRequest{name, '.'}, messages));
+    return static_cast<bool>(doc.Load(LoadRequest{name, '.'}, messages, nullptr, origin));
   }
   std::string Records(int n) {
     return test_support::WriteSpectrum(dir, "r" + std::to_string(n) + ".dat",
@@ -41,12 +41,15 @@ TEST_F(SpectrumDocumentTest, CurrentRecordAfterEachWayALoadEnds) {
     int nsets, nhts;
     const char* file;  // "ok" (4 records), "short" (a size of no whole records), "missing"
     int after;
+    LoadOrigin origin = LoadOrigin::kUser;
   };
   const Case cases[] = {
       {"a successful load starts at record 1", 7, 2, 2, "ok", 1},
       {"a refused file starts again at record 1", 7, 2, 2, "short", 1},
       {"a missing file keeps the record, brought within the new records", 7, 2, 2, "missing", 4},
       {"a missing file keeps a record that is still there", 3, 2, 2, "missing", 3},
+      {"a followed file keeps the record", 3, 2, 2, "ok", 3, LoadOrigin::kFollowed},
+      {"a followed file keeps it within its records", 7, 2, 2, "ok", 4, LoadOrigin::kFollowed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,8 +60,9 @@ TEST_F(SpectrumDocumentTest, CurrentRecordAfterEachWayALoadEnds) {
     const std::string name = kind == "ok"      ? Records(4)
                              : kind == "short" ? test_support::WriteZeros(dir, "short.dat", 1030)
                                                : dir.File("missing.dat");
-    EXPECT_EQ(LoadInto(name, c.nsets, c.nhts), kind == "ok");
+    EXPECT_EQ(LoadInto(name, c.nsets, c.nhts, c.origin), kind == "ok");
     EXPECT_EQ(doc.CurrentRecord(), c.after);
+    EXPECT_EQ(doc.Origin(), kind == "ok" ? c.origin : LoadOrigin::kUser);
   }
 }
 
@@ -96,6 +100,19 @@ TEST_F(SpectrumDocumentTest, EveryChangeIsToldOnceAndOnlyAChangeIsTold) {
   doc.Release();
   EXPECT_EQ(data.count(), 3);
   EXPECT_FALSE(doc.IsLoaded());
+}
+
+// Between the allocation and the load the records hold nothing: no window takes them for the
+// file loaded before.
+TEST_F(SpectrumDocumentTest, RecordsAllocatedForALoadAreNotLoadedYet) {
+  ASSERT_TRUE(LoadInto(Records(9), 3, 3, LoadOrigin::kFollowed));
+  std::vector<bool> loadedWhenTold;
+  QObject::connect(&doc, &SpectrumDocument::DataSetChanged,
+                   [&] { loadedWhenTold.push_back(doc.IsLoaded()); });
+  ASSERT_TRUE(doc.Allocate(3, 3, messages));
+  EXPECT_FALSE(doc.IsLoaded());
+  EXPECT_EQ(doc.Origin(), LoadOrigin::kUser);
+  EXPECT_EQ(loadedWhenTold, std::vector<bool>{false});
 }
 
 TEST_F(SpectrumDocumentTest, NewMomentsAreToldAndComputedWithTheOptionsAsTheyStandThen) {

@@ -1,7 +1,7 @@
 // The Campaign window from the main window: Ctrl+T (or its button) shows the sections of the
 // current file's folder with the current NSets and NHts; a click on a column loads that file with
-// the main window's NSET and NHTS as they stand; with Follow newest ticked, a file the main
-// window loads from the campaign's folder adds its column, or replaces its own.
+// the main window's NSET and NHTS as they stand; a file Follow newest loads from the campaign's
+// folder adds its column, or replaces its own, and the counter counts the columns.
 #include "gui_support/campaign_window.h"
 
 #include <QSignalSpy>
@@ -130,6 +130,7 @@ TEST_F(CampaignWindowTest, FollowNewestAddsANewFilesColumnAndItsRewriteReplacesI
     EXPECT_EQ(grown.columns.back()->file, added);
     EXPECT_EQ(grown.rows, 6);
     EXPECT_FLOAT_EQ(SnrOf(grown, added), before);
+    EXPECT_EQ(campaign->Status()->text(), QStringLiteral("4 files"));
 
     // The new file written again, longer and with a lower floor (as a recorder rewrites the file
     // it is on): still four columns, its own with the higher SNR.
@@ -137,6 +138,7 @@ TEST_F(CampaignWindowTest, FollowNewestAddsANewFilesColumnAndItsRewriteReplacesI
     ASSERT_TRUE(WaitForSection(campaign, [&](const CampaignSection& s) {
       return s.columns.size() == 4 && SnrOf(s, added) > before + 5;
     }));
+    EXPECT_EQ(campaign->Status()->text(), QStringLiteral("4 files"));
     C().FollowNewestCheckBox->setChecked(false);
     std::filesystem::remove(added);
     C().FNameEdit->setText(QString::fromStdString(files_[0]));
@@ -184,19 +186,43 @@ TEST_F(CampaignWindowTest, TheSectionsAreOfTheMomentsAsTheViewerComputesThem) {
   }
 }
 
-TEST_F(CampaignWindowTest, AFileOfAnotherFolderIsNotAdded) {
+TEST_F(CampaignWindowTest, TheCounterCountsTheColumnsItShows) {
+  TempDir lone;
+  const std::string first =
+      WriteSpectrum(lone, "lone0.tl", SpectrumFileContent::Of(6, [](int, int) { return 1.0f; }));
+  C().FNameEdit->setText(QString::fromStdString(first));
   TCampaignForm* campaign = OpenCampaign();
   ASSERT_NE(campaign, nullptr);
+  EXPECT_EQ(campaign->Status()->text(), QStringLiteral("1 file"));
+
+  Load(first, 2, 3);
+  form_->Follower().SetSettleInterval(std::chrono::milliseconds{100});
+  C().FollowNewestCheckBox->setChecked(true);
+  WriteSpectrum(lone, "lone1.tl", SpectrumFileContent::Of(6, [](int, int) { return 2.0f; }));
+  ASSERT_TRUE(WaitForSection(campaign, [](const CampaignSection& s) { return s.columns.size() == 2; }));
+  EXPECT_EQ(campaign->Status()->text(), QStringLiteral("2 files"));
+  C().FollowNewestCheckBox->setChecked(false);
+}
+
+TEST_F(CampaignWindowTest, AFollowedFileOfAnotherFolderIsNotAdded) {
+  TCampaignForm* campaign = OpenCampaign();
+  ASSERT_NE(campaign, nullptr);
+  // The main window moves to another folder and follows that one.
   TempDir other;
-  const std::string elsewhere =
-      WriteSpectrum(other, "run9.tl", SpectrumFileContent::Of(6, [](int, int) { return 1.0f; }));
+  const auto flat = SpectrumFileContent::Of(6, [](int, int) { return 1.0f; });
+  Load(WriteSpectrum(other, "run9.tl", flat), 2, 3);
+  ASSERT_TRUE(Data().IsLoaded());
+  form_->Follower().SetSettleInterval(std::chrono::milliseconds{100});
   QSignalSpy shown(campaign, &TCampaignForm::SectionShown);
   C().FollowNewestCheckBox->setChecked(true);
-  Load(elsewhere, 2, 3);
-  ASSERT_TRUE(Data().IsLoaded());
+  const std::string followed = WriteSpectrum(other, "run10.tl", flat);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Data().FileName == followed; }, 5000));
+  EXPECT_EQ(Document().Origin(), LoadOrigin::kFollowed);
   QTest::qWait(400);  // longer than the window's refresh interval: nothing came
   EXPECT_EQ(shown.count(), 0);
   EXPECT_EQ(campaign->Chart()->Section()->columns.size(), 3u);
+  EXPECT_EQ(campaign->Status()->text(), QStringLiteral("3 files"));
+  C().FollowNewestCheckBox->setChecked(false);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // Follow newest: while checked, the newest file of the current file's folder is loaded once its
 // size has stopped changing, with the current NSET, NHTS and display options, and the status
 // line says so; unchecked, nothing more is watched or loaded.
+#include <qcustomplot.h>
+
 #include <QElapsedTimer>
+#include <algorithm>
 
 #include "app/ui/FollowNewest.h"
+#include "crosssection/ui/TCSForm.h"
 #include "data/load_messages.h"
 #include "gui_app/main_form_fixture.h"
 
@@ -162,6 +166,70 @@ TEST_F(FollowNewestTest, OnlyFilesUnderTheCurrentFilesFilterAreFollowed) {
   WritePart("notes.dat", Bytes(5.0f), 20 * 1024);
   QTest::qWait(static_cast<int>(kSettle.count()) * 3 / 2);
   EXPECT_EQ(Data().FileName, dir_.File("a.tl"));
+}
+
+// A file of 20 records, record r of which peaks at point r + shift: the cross-section's line
+// tells which record of which file it shows.
+std::vector<std::uint8_t> PeakedBytes(int shift) {
+  return SpectrumFileContent::Of(20, [shift](int r, int p) { return p == r + shift ? 100.0f : 1.0f + p % 3; })
+      .Bytes();
+}
+
+// The cross-section window beside the main window, open on record 7 of a file of peaked records.
+class FollowedCrossSectionTest : public FollowNewestTest {
+ protected:
+  void SetUp() override {
+    FollowNewestTest::SetUp();
+    test_support::WriteBytes(dir_.File("a.tl"), PeakedBytes(0));
+    Load(dir_.File("a.tl"), 5, 4);
+    form_->Follower().SetSettleInterval(kShortSettle);
+    Document().SetCurrentRecord(7);
+    cs_ = std::make_unique<TCSForm>(Document(), form_.get());
+    cs_->show();
+    ASSERT_EQ(PeakKey(), PointFrequency(7));
+  }
+  void TearDown() override {
+    cs_.reset();
+    FollowNewestTest::TearDown();
+  }
+  QString RecNo() const { return cs_->findChild<QLineEdit*>(QStringLiteral("RecNoEdit"))->text(); }
+  // The point frequency where the plotted line peaks; NaN without a line.
+  double PeakKey() const {
+    const QCPGraph* line = cs_->findChild<QCustomPlot*>(QStringLiteral("CSChart"))->graph(0);
+    if (line->data()->isEmpty()) return std::nan("");
+    const auto top =
+        std::max_element(line->data()->constBegin(), line->data()->constEnd(),
+                         [](const QCPGraphData& a, const QCPGraphData& b) { return a.value < b.value; });
+    return top->key;
+  }
+
+  std::unique_ptr<TCSForm> cs_;
+};
+
+TEST_F(FollowedCrossSectionTest, ShowsTheSameRecordOfEachFollowedFile) {
+  for (const bool moments : {false, true}) {
+    SCOPED_TRACE(moments ? "Moments ticked" : "Moments not ticked");
+    C().MomentsCheckBox->setChecked(moments);
+    C().FollowNewestCheckBox->setChecked(true);
+    const std::string next = dir_.File(moments ? "c.tl" : "b.tl");
+    test_support::WriteBytes(next, PeakedBytes(moments ? 20 : 10));
+    ASSERT_TRUE(WaitForLoadOf(next));
+    EXPECT_EQ(Document().CurrentRecord(), 7);
+    EXPECT_EQ(RecNo(), QStringLiteral("7"));
+    EXPECT_EQ(PeakKey(), PointFrequency(7 + (moments ? 20 : 10))) << "the plot of the file before";
+    C().FollowNewestCheckBox->setChecked(false);
+  }
+  EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(FollowedCrossSectionTest, AUsersLoadKeepsTheOpenCrossSectionsPlot) {
+  const std::string other = dir_.File("other.tl");
+  test_support::WriteBytes(other, PeakedBytes(30));
+  Load(other, 5, 4);
+  ASSERT_EQ(Data().FileName, other);
+  EXPECT_EQ(Document().CurrentRecord(), 1);  // a user's load starts from the first record
+  EXPECT_EQ(RecNo(), QStringLiteral("7"));
+  EXPECT_EQ(PeakKey(), PointFrequency(7)) << "the open window was drawn anew";
 }
 
 }  // namespace

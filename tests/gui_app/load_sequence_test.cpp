@@ -150,5 +150,20 @@ TEST_F(LoadSequence, ApplyRecoloursTheLoadedMapWithoutReadingTheFile) {
   EXPECT_EQ(statuses_.back(), (Status{"Ready.", kBlack}));
 }
 
+// "force min. to 0" reaches the cross-section at once and the map with Apply: Apply recolours
+// the map though the box alone has changed since the load.
+TEST_F(LoadSequence, ApplyRecoloursTheMapWhenOnlyForceMinHasChanged) {
+  Load(GridFile(4), 2, 2);
+  const std::vector<ColorValue> loaded = ShownColors(*form_->MainChart(), Grid(), 4);
+  ASSERT_EQ(loaded, ComputeCellColors(Data(), PaletteOf(8), DisplayOptions{8, false, true}));
+  C().ForceMinTo0CheckBox->setChecked(false);
+  EXPECT_FALSE(Document().Options().forceMinTo0);
+  EXPECT_EQ(ShownColors(*form_->MainChart(), Grid(), 4), loaded);
+  QTest::mouseClick(C().OptionApplyBtn, Qt::LeftButton);
+  const std::vector<ColorValue> applied = ShownColors(*form_->MainChart(), Grid(), 4);
+  EXPECT_EQ(applied, ComputeCellColors(Data(), PaletteOf(8), DisplayOptions{8, false, false}));
+  EXPECT_NE(applied, loaded);
+}
+
 }  // namespace
 }  // namespace orrimap::gui_test
