@@ -46,7 +46,7 @@ void AddMomentOptions(CLI::App& cmd, MomentSettings& settings) {
   CLI::Option* steps[] = {
       cmd.add_option("--clutter", o.clutter,
                      "Ground clutter: the notch's most points each side of zero shift, 0 (off)..127")
-          ->check(CLI::Range(0, kPointsPerRecord / 2 - 1))
+          ->check(CLI::Range(0, kMostClutter))
           ->capture_default_str(),
       AddSwitch(cmd, "--interference", o.interference,
                 "Take out the interference lines that run through a data set's heights"),

@@ -109,9 +109,7 @@ void FirstStep(std::span<const SpectrumRecord> profile, const Steps& steps, std:
     copy.Clutter(m.noiseMax, steps.clutter);
     const SpectrumRecord& c = copy.Values();
     for (int p = 1; p <= kCount; ++p)
-      if (double(c[std::size_t(p - 1)]) > m.noiseMax && !replaced[std::size_t(p - 1)] &&
-          HoldsNarrowLine(c, p, m.noiseMax))
-        ++lines[std::size_t(p - 1)];
+      if (!replaced[std::size_t(p - 1)] && HoldsNarrowLine(c, p, m.noiseMax)) ++lines[std::size_t(p - 1)];
   }
 }
 
@@ -219,7 +217,8 @@ void ComputeProfileMoments(std::span<const SpectrumRecord> profile, const Moment
   Require(out.peaks.size() >= profile.size() * k, "peaks");
   Require(out.cleaned.empty() || out.cleaned.size() >= profile.size(), "cleaned records");
   const Steps steps{options.averages, NoiseMinimum(options.minNoisePoints),
-                    std::clamp(options.clutter, 0, 127), options.interference && profile.size() >= 3};
+                    std::clamp(options.clutter, 0, kMostClutter),
+                    options.interference && profile.size() >= 3};
   const std::span<RecordMoments> records = out.records.first(profile.size());
 
   // Step 1 and the noise of the records as loaded, everywhere, before any line is known.

@@ -418,7 +418,7 @@ void ProfileReference(std::vector<Record>& profile, const MomentOptions& o) {
     for (const float v : r.c.v)
       if (v < 0.0f) r.m.flags |= kNegativeValue;
     r.loadedNoise = NoiseOf(r.c, o.averages, o.minNoisePoints);
-    Clutter(r, std::clamp(o.clutter, 0, 127));
+    Clutter(r, std::clamp(o.clutter, 0, kMostClutter));
   }
   if (o.interference) Interference(profile);
   for (Record& r : profile) {

@@ -72,6 +72,8 @@ struct MomentOptions {
 
 // The most peaks a record can be asked for.
 inline constexpr int kMostPeaks = 8;
+// The clutter notch's most points each side of x = 0 (half the axis, less the point itself).
+inline constexpr int kMostClutter = kPointsPerRecord / 2 - 1;
 
 // Every step off: today's single-peak definitions, record by record (averages, minimum width
 // and point step as given).

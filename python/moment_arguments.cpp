@@ -13,8 +13,6 @@ namespace py = pybind11;
 namespace orrimap::python {
 namespace {
 
-constexpr int kMostClutter = kPointsPerRecord / 2 - 1;
-
 // A whole number of `low`..`high` into `target` when given; `range` says the range in the message.
 void TakeWholeNumber(const py::object& value, const char* name, int low, int high, const std::string& range,
                      int& target) {

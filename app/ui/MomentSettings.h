@@ -21,7 +21,7 @@ struct IntRange {
 };
 inline constexpr IntRange kAveragesRange{1, 1000000};
 inline constexpr IntRange kMinWidthRange{1, kPointsPerRecord};
-inline constexpr IntRange kClutterRange{0, 127};
+inline constexpr IntRange kClutterRange{0, kMostClutter};
 inline constexpr IntRange kMinNoisePointsRange{0, kPointsPerRecord};
 inline constexpr IntRange kMaxPeaksRange{1, kMostPeaks};
 // The point step: above 0, in steps of a millionth.
