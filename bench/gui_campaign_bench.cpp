@@ -46,6 +46,20 @@ namespace {
 constexpr qint64 kPictureLimitMs = 60000;
 constexpr long long kDayStart = 1798761600;  // 2027-01-01 00:00:00 UTC
 
+// The day's file i (from 0) into `dir`: f<i + 1>.tl of 50 x 18 with the header, seed i + 1, its
+// time i steps of `step` seconds into the day.
+void WriteDayFile(const test_support::TempDir& dir, int i, long long step) {
+  SynthOptions o;
+  o.nsets = 50;
+  o.nhts = 18;
+  o.header = true;
+  o.seed = static_cast<std::uint64_t>(i + 1);
+  const std::string path = dir.File("f" + std::to_string(i + 1) + ".tl");
+  WriteSyntheticSpectrumFile(path, o, WhenExists::Replace);
+  std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(std::chrono::sys_seconds{
+                                             std::chrono::seconds{kDayStart + i * step}}));
+}
+
 // `files` synthetic files f1.tl ... (seeds 1 ...), their times spread over the day in that order.
 const test_support::TempDir& CampaignFolder(int files) {
   static std::map<int, std::unique_ptr<test_support::TempDir>> folders;
@@ -54,15 +68,7 @@ const test_support::TempDir& CampaignFolder(int files) {
     dir = std::make_unique<test_support::TempDir>("orrimap-campaign-bench");
     const long long step = 86400 / files;
     for (int i = 0; i < files; ++i) {
-      SynthOptions o;
-      o.nsets = 50;
-      o.nhts = 18;
-      o.header = true;
-      o.seed = static_cast<std::uint64_t>(i + 1);
-      const std::string path = dir->File("f" + std::to_string(i + 1) + ".tl");
-      WriteSyntheticSpectrumFile(path, o, WhenExists::Replace);
-      std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(std::chrono::sys_seconds{
-                                                 std::chrono::seconds{kDayStart + i * step}}));
+      WriteDayFile(*dir, i, step);
     }
   }
   return *dir;
@@ -238,15 +244,7 @@ const test_support::TempDir& ArrivalFolder(int files) {
     dir = std::make_unique<test_support::TempDir>("orrimap-arrivals-bench");
     const long long step = 86400 / files;
     for (int i = files; i < files + kArrivals; ++i) {
-      SynthOptions o;
-      o.nsets = 50;
-      o.nhts = 18;
-      o.header = true;
-      o.seed = static_cast<std::uint64_t>(i + 1);
-      const std::string path = dir->File("f" + std::to_string(i + 1) + ".tl");
-      WriteSyntheticSpectrumFile(path, o, WhenExists::Replace);
-      std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(std::chrono::sys_seconds{
-                                                 std::chrono::seconds{kDayStart + i * step}}));
+      WriteDayFile(*dir, i, step);
     }
   }
   return *dir;

@@ -204,41 +204,40 @@ bool SameNumber(double a, double b) {
   return x == y;
 }
 
+void ExpectSameNumber(const char* name, double a, double b, const std::string& where) {
+  Expect(SameNumber(a, b), std::string(name) + " of " + where);
+}
+
+// The moments' fields shared by a record and a peak, bit for bit.
+template <typename Moments>
+void ExpectSameRegionMoments(const Moments& fast, const Moments& reference, const std::string& where) {
+  ExpectSameNumber("signal_power", fast.signalPower, reference.signalPower, where);
+  ExpectSameNumber("snr", fast.snrDb, reference.snrDb, where);
+  ExpectSameNumber("doppler_shift", fast.dopplerShift, reference.dopplerShift, where);
+  ExpectSameNumber("spectral_width", fast.spectralWidth, reference.spectralWidth, where);
+  ExpectSameNumber("skewness", fast.skewness, reference.skewness, where);
+  ExpectSameNumber("kurtosis", fast.kurtosis, reference.kurtosis, where);
+}
+
 void ExpectSameMoments(const RecordMoments& fast, const RecordMoments& reference, const std::string& where) {
-  const auto number = [&](const char* name, double a, double b) {
-    Expect(SameNumber(a, b), std::string(name) + " of " + where);
-  };
-  number("noise_level", fast.noiseLevel, reference.noiseLevel);
-  number("noise_max", fast.noiseMax, reference.noiseMax);
-  number("noise_std", fast.noiseStd, reference.noiseStd);
+  ExpectSameNumber("noise_level", fast.noiseLevel, reference.noiseLevel, where);
+  ExpectSameNumber("noise_max", fast.noiseMax, reference.noiseMax, where);
+  ExpectSameNumber("noise_std", fast.noiseStd, reference.noiseStd, where);
   Expect(fast.noisePoints == reference.noisePoints, "noise_points of " + where);
   Expect(fast.peakPoint == reference.peakPoint, "peak_point of " + where);
   Expect(fast.leftPoint == reference.leftPoint, "left_point of " + where);
   Expect(fast.rightPoint == reference.rightPoint, "right_point of " + where);
   Expect(fast.signalPoints == reference.signalPoints, "signal_points of " + where);
-  number("signal_power", fast.signalPower, reference.signalPower);
-  number("snr", fast.snrDb, reference.snrDb);
-  number("doppler_shift", fast.dopplerShift, reference.dopplerShift);
-  number("spectral_width", fast.spectralWidth, reference.spectralWidth);
-  number("skewness", fast.skewness, reference.skewness);
-  number("kurtosis", fast.kurtosis, reference.kurtosis);
+  ExpectSameRegionMoments(fast, reference, where);
   Expect(fast.flags == reference.flags, "flags of " + where);
 }
 
 void ExpectSamePeak(const PeakMoments& fast, const PeakMoments& reference, const std::string& where) {
-  const auto number = [&](const char* name, double a, double b) {
-    Expect(SameNumber(a, b), std::string(name) + " of " + where);
-  };
   Expect(fast.peakPoint == reference.peakPoint && fast.leftPoint == reference.leftPoint &&
              fast.rightPoint == reference.rightPoint && fast.signalPoints == reference.signalPoints &&
              fast.wrapsAround == reference.wrapsAround,
          "points of " + where);
-  number("signal_power", fast.signalPower, reference.signalPower);
-  number("snr", fast.snrDb, reference.snrDb);
-  number("doppler_shift", fast.dopplerShift, reference.dopplerShift);
-  number("spectral_width", fast.spectralWidth, reference.spectralWidth);
-  number("skewness", fast.skewness, reference.skewness);
-  number("kurtosis", fast.kurtosis, reference.kurtosis);
+  ExpectSameRegionMoments(fast, reference, where);
 }
 
 // Settings drawn from two of the input's leading bytes, every step on or off among them:
