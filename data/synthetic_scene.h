@@ -6,7 +6,7 @@
 // chi-square of 64 degrees of freedom. The lines, each as strong as on a real profiler:
 //  - the atmospheric echo: a Gaussian line of standard deviation 2 to 6 points (wider higher up
 //    and in the afternoon), its SNR falling with height from 12..20 dB at the first gate to about
-//    -17 dB at the echo top, its Doppler shift turning with height and drifting with the time;
+//    -8 dB at the echo top, its Doppler shift turning with height and drifting with the time;
 //    a low-level jet around midnight drives it across the ends of the axis (folding). Above the
 //    echo top, which rises in the afternoon and sinks at night, there is no echo;
 //  - ground clutter at x = 0 (point 128): a Gaussian core of sd 0.5 to 0.7 points, 60 dB above

@@ -36,7 +36,7 @@ class SceneWeather {
   // The echo's SNR at the first gate (12..20 dB, strongest in the afternoon); it falls linearly
   // to kEchoTopSnrDb at the echo top.
   double BottomSnrDb(double hours) const;
-  static constexpr double kEchoTopSnrDb = -10.0;
+  static constexpr double kEchoTopSnrDb = -8.0;
   // The echo's Doppler shift in points (x = point - 128), not folded: the radial part of a wind
   // that strengthens and turns with height and veers through the day, with a low-level jet of
   // up to about 190 points near midnight, and a gravity wave in the vertical wind.

@@ -10,13 +10,16 @@
 // neighbour b is c(b) < c(a) / 2 in double precision; HS(c, M) is the noise of step 3 and Nmax0
 // the noise maximum of HS(the record as loaded, minNoisePoints).
 //   1. Ground clutter (clutter = N, 1..127; 0 off; wind-profiler DC / clutter notch filtering).
-//      There when c(128) > Nmax0, c(128) >= c(127), c(128) >= c(129), c(128) > 4 c(126) and
-//      c(128) > 4 c(130). The notch is 128 - a .. 128 + a: a = 1, then a += 1 while a < N and
-//      c(128 - a - 1), c(128 + a + 1) both > Nmax0, neither above twice the lowest of its side so
-//      far, neither above twice the other (the skirt, symmetric about x = 0, down to the noise);
-//      each notch point q becomes the straight line between the
-//      anchors just outside, c(q) = cL + (cR - cL) (q - qL) / (qR - qL) in double, stored as
-//      float. Flag kClutterRemoved.
+//      There when c(128) > Nmax0, c(128) >= c(127), c(128) >= c(129) and c(128) > 4 sqrt(c(126)
+//      c(130)) (each taken as 0 when below it): narrower than any echo, wherever one lies. The
+//      notch is 128 - a .. 128 + b: on each side the point beside 128, then each next point q
+//      outward while at most N are held, c(q) > Nmax0, the fall into q from the point before, p,
+//      is steep and c(p)^2 >= c(p - 1 step) c(q) (the clutter's core falls faster and faster;
+//      where the fall eases, the noise, the skirt or an echo's flank begins); each notch point q
+//      becomes the straight line in decibels between the anchors just outside, c(q) =
+//      BridgeValue(cL, cR, (q - qL) / (qR - qL)) = cL (cR / cL)^((q - qL) / (qR - qL)) when both
+//      are above 0 (else the line in linear units), in double, stored as float. Flag
+//      kClutterRemoved.
 //   2. Interference lines (interference), on the copies after step 1. A record holds a narrow
 //      line at p when c(p) > Nmax0, c(p) >= c(p - 1), c(p) > c(p + 1) and
 //      min(c(p + 1), c(p + 2)) < c(p) / 4 and min(c(p - 1), c(p - 2)) < c(p) / 4, p not replaced
@@ -25,7 +28,7 @@
 //      c(p) >= c(p - 1), c(p) > c(p + 1), narrow or on an echo), the notch is the
 //      core p (plus p + 1 and p - 1 where at least c(p) / 4), widened from each end of the core
 //      while the fall is steep, 2 points at most; a record's notches that meet make one run,
-//      each run bridged as in step 1. Flag kInterferenceRemoved.
+//      each run bridged as in step 1, by the straight line in decibels. Flag kInterferenceRemoved.
 //   3. Noise: HS(the cleaned copy, M = minNoisePoints clamped to 0..256): Hildebrand & Sekhon
 //      with the test not applied below k = M (Py-ART's nnoise_min); from k = M on the first k
 //      that fails ends the noise at max(k - 1, M) points (256 when none fails); M of 0 or 1 is

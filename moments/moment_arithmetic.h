@@ -42,6 +42,11 @@ struct RegionMoments {
 // the ends), the first at the unwrapped coordinate `x0`.
 RegionMoments MomentsOfRegion(const SpectrumRecord& values, int first, int width, int x0, double level);
 
+// The value a share `t` (0..1) of the way from `from` to `to` on the straight line between them
+// in decibels, from * (to / from)^t (e^x and ln x from data/portable_math.h, the same bits on
+// every machine), when both are above 0; on the straight line in linear units otherwise.
+double BridgeValue(double from, double to, double t);
+
 // A shift in points folded by one turn into [-127.5, 128.5).
 double Fold(double m1);
 

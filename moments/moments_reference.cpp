@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/portable_math.h"
 #include "moments/dataset_moments.h"
 #include "moments/spectral_moments.h"
 
@@ -214,7 +215,9 @@ bool Bridge(Values& c, int first, int last, std::vector<bool>& replaced) {
   const double cR = c(qR);
   if (!std::isfinite(cL) || !std::isfinite(cR)) return false;
   for (int q = first; q <= last; ++q) {
-    c.Set(q, cL + (cR - cL) * double(q - qL) / double(qR - qL));
+    const double t = double(q - qL) / double(qR - qL);
+    // The straight line in decibels, where both ends are above 0.
+    c.Set(q, cL > 0.0 && cR > 0.0 ? cL * portable::Exp(t * portable::Log(cR / cL)) : cL + (cR - cL) * t);
     replaced[std::size_t(Wrapped(q) - 1)] = true;
   }
   return true;
@@ -241,29 +244,24 @@ struct Record {
 void Clutter(Record& r, int most) {
   const Values& c = r.c;
   const double noiseMax = r.loadedNoise.max;
-  if (most < 1 || !(c(128) > noiseMax && c(128) >= c(127) && c(128) >= c(129) && c(128) > 4 * c(126) &&
-                    c(128) > 4 * c(130)))
-    return;
-  // The skirt, the same on both sides: on from the points beside 128 while the next pair outward
-  // both stand above the noise, neither is above twice the lowest of its side so far, and
-  // neither is above twice the other.
-  int side = 1;
-  while (side < most) {
-    double lowestLeft = c(127);
-    double lowestRight = c(129);
-    for (int k = 2; k <= side; ++k) {
-      lowestLeft = std::min(lowestLeft, c(128 - k));
-      lowestRight = std::min(lowestRight, c(128 + k));
+  if (most < 1) return;
+  const double beside = std::sqrt(std::max(c(126), 0.0) * std::max(c(130), 0.0));
+  if (!(c(128) > noiseMax && c(128) >= c(127) && c(128) >= c(129) && c(128) > 4 * beside)) return;
+  // The core on each side: the point beside 128, then each next point q outward, up to `most`
+  // points, that stands above the noise, with a steep fall into it from the point before, where
+  // the spectrum still bends down in decibels.
+  const auto core = [&](int step) {
+    int points = 1;
+    for (int k = 2; k <= most; ++k) {
+      const int q = 128 + step * k;
+      const int before = q - step;
+      const bool bendsDown = c(before) * c(before) >= c(before - step) * c(q);
+      if (!(c(q) > noiseMax && SteepFall(c, before, q) && bendsDown)) break;
+      points = k;
     }
-    const double left = c(128 - side - 1);
-    const double right = c(128 + side + 1);
-    const bool aboveNoise = left > noiseMax && right > noiseMax;
-    const bool noRise = left <= 2 * lowestLeft && right <= 2 * lowestRight;
-    const bool alike = left <= 2 * right && right <= 2 * left;
-    if (!(aboveNoise && noRise && alike)) break;
-    ++side;
-  }
-  if (Bridge(r.c, 128 - side, 128 + side, r.replaced)) r.m.flags |= kClutterRemoved;
+    return points;
+  };
+  if (Bridge(r.c, 128 - core(-1), 128 + core(+1), r.replaced)) r.m.flags |= kClutterRemoved;
 }
 
 void Interference(std::vector<Record>& profile) {

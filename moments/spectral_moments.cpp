@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "data/portable_math.h"
 #include "moments/moment_arithmetic.h"
 #include "moments/record_peaks.h"
 #include "moments/sorted_values.h"
@@ -98,6 +99,11 @@ RegionMoments MomentsOfRegion(const SpectrumRecord& values, int first, int width
 // m1 lies within the region's unwrapped coordinates, at most 255 points from a point of
 // -127..128, so one turn of 256 always suffices; a value just below -127.5 that rounds up to
 // 128.5 on the turn is that same place, -127.5.
+double BridgeValue(double from, double to, double t) {
+  if (from > 0.0 && to > 0.0) return from * portable::Exp(t * portable::Log(to / from));
+  return from + (to - from) * t;
+}
+
 double Fold(double m1) {
   if (m1 < -127.5)
     m1 += 256.0;

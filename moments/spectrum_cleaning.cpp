@@ -1,6 +1,9 @@
 #include "moments/spectrum_cleaning.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "moments/moment_arithmetic.h"
 
 namespace orrimap::detail {
 namespace {
@@ -11,31 +14,32 @@ inline int Index(int point) { return (point - 1) & (kCount - 1); }
 inline double At(const SpectrumRecord& c, int point) { return double(c[std::size_t(Index(point))]); }
 inline bool SteepFall(const SpectrumRecord& c, int from, int to) { return At(c, to) < At(c, from) / 2; }
 
+// The points of the clutter's core on the side `step` (+1 right, -1 left) of x = 0: the point
+// beside 128, then each next point outward while fewer than `most` are held, it stands above the
+// noise, the fall into it is steep and the spectrum still bends down in decibels at the point
+// before it, c(last)^2 >= c(last - step) c(next): a Gaussian core falls faster and faster, and
+// where the fall eases something wider has begun (the noise, or the flank of an echo).
+int CorePoints(const SpectrumRecord& c, int step, double noiseMax, int most) {
+  int points = 1;
+  while (points < most) {
+    const int last = 128 + step * points;
+    const int next = last + step;
+    if (!(At(c, next) > noiseMax) || !SteepFall(c, last, next) ||
+        !(At(c, last) * At(c, last) >= At(c, last - step) * At(c, next)))
+      break;
+    ++points;
+  }
+  return points;
+}
+
 }  // namespace
 
 std::optional<Notch> FindClutterNotch(const SpectrumRecord& c, double noiseMax, int most) {
   const double centre = At(c, 128);
-  if (!(centre > noiseMax && centre >= At(c, 127) && centre >= At(c, 129) && centre > 4 * At(c, 126) &&
-        centre > 4 * At(c, 130)))
+  const double beside = std::sqrt(std::max(At(c, 126), 0.0) * std::max(At(c, 130), 0.0));
+  if (!(centre > noiseMax && centre >= At(c, 127) && centre >= At(c, 129) && centre > 4 * beside))
     return std::nullopt;
-  // The skirt, the same on both sides of x = 0: on from the points beside 128 while the next
-  // pair outward both stand above the noise, neither rises beyond twice the lowest of its side so
-  // far (a rise is another line), and neither is more than twice the other (an echo beside the
-  // clutter makes the two sides differ).
-  int side = 1;
-  double lowestLeft = At(c, 127);
-  double lowestRight = At(c, 129);
-  while (side < most) {
-    const double left = At(c, 127 - side);
-    const double right = At(c, 129 + side);
-    if (!(left > noiseMax && right > noiseMax && left <= 2 * lowestLeft && right <= 2 * lowestRight &&
-          left <= 2 * right && right <= 2 * left))
-      break;
-    if (left < lowestLeft) lowestLeft = left;
-    if (right < lowestRight) lowestRight = right;
-    ++side;
-  }
-  return Notch{128 - side, 128 + side};
+  return Notch{128 - CorePoints(c, -1, noiseMax, most), 128 + CorePoints(c, +1, noiseMax, most)};
 }
 
 bool BridgeNotch(SpectrumRecord& c, int first, int last, PointSet& replaced) {
@@ -45,7 +49,7 @@ bool BridgeNotch(SpectrumRecord& c, int first, int last, PointSet& replaced) {
   const double cR = At(c, qR);
   if (!std::isfinite(cL) || !std::isfinite(cR)) return false;
   for (int q = first; q <= last; ++q) {
-    c[std::size_t(Index(q))] = static_cast<float>(cL + (cR - cL) * double(q - qL) / double(qR - qL));
+    c[std::size_t(Index(q))] = static_cast<float>(BridgeValue(cL, cR, double(q - qL) / double(qR - qL)));
     replaced.set(std::size_t(Index(q)));
   }
   return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The cleaning of a record's copy before its noise is estimated: the ground-clutter notch at
 // x = 0 and the notches of a profile's interference lines, each notch bridged by the straight
-// line between the points just outside it. Points are numbered from 1 and counted on around the
+// line in decibels between the points just outside it. Points are numbered from 1 and counted on around the
 // ends (point 256 is next to point 1; a point number below 1 or above 256 is that point a turn
 // on). "A steep fall" from point a to point b is c(b) < c(a) / 2, in double precision.
 #include <bitset>
@@ -20,18 +20,23 @@ struct Notch {
 };
 
 // The clutter notch of `c`, or none: clutter is there when c(128) is above `noiseMax`, no lower
-// than either neighbour and more than four times both c(126) and c(130) (a line at x = 0 that
-// stands above the noise and falls to a quarter within two points on each side); the notch then
-// holds 128 - a .. 128 + a, where a starts at 1 and grows while a < `most` and the next pair
-// outward, 128 - a - 1 and 128 + a + 1, both stand above `noiseMax`, neither is higher than twice
-// the lowest of its side so far, and neither is higher than twice the other: the clutter's skirt,
-// the same on both sides of x = 0, down to the noise, and never into an echo beside it.
+// than either neighbour and more than four times the geometric mean of c(126) and c(130) (values
+// below 0 taken as 0): a line at x = 0 much narrower than any echo, whose fall over two points on
+// each side is more than a Gaussian's of 1.2 points' standard deviation, wherever an echo beside
+// it lies (the logarithm of a Gaussian is a parabola, so that the mean of its logarithms two
+// points either side of any point falls short of its own by the same 2 / sd^2). The notch then
+// holds 128 - a .. 128 + b: on each side the point beside 128, then each next point q outward
+// while fewer than `most` are held, c(q) stands above `noiseMax`, the fall into it from the
+// point before, p, is steep, and the spectrum still bends down in decibels at p, c(p)^2 >=
+// c(p - step) c(q): the clutter's core, whose fall grows outward, down to where the fall eases,
+// at the noise, the clutter's skirt or the flank of an echo beside or beneath.
 std::optional<Notch> FindClutterNotch(const SpectrumRecord& c, double noiseMax, int most);
 
 // Points first..last of `c` (unwrapped numbers, fewer than 256 of them) replaced by the straight
-// line between the two points just outside, c(q) = cL + (cR - cL) (q - qL) / (qR - qL) in double
-// precision stored as float, and marked in `replaced`. When either of the two is infinite the
-// line is no number: nothing is replaced and false returned.
+// line in decibels between the two points just outside, c(q) = BridgeValue(cL, cR, (q - qL) /
+// (qR - qL)) in double precision stored as float (moments/moment_arithmetic.h), and marked in
+// `replaced`. When either of the two is infinite the line is no number: nothing is replaced and
+// false returned.
 bool BridgeNotch(SpectrumRecord& c, int first, int last, PointSet& replaced);
 
 // Whether `c` holds a narrow line at `point`: c(p) above `noiseMax`, at least c(p - 1) and above

@@ -45,10 +45,10 @@ std::vector<std::uint8_t> Bytes(const SceneOptions& o, int file) {
 // library or platform that alters the arithmetic shows up here.
 TEST(SyntheticSceneFiles, BytesAndTruthMatchTheReferenceOnEveryPlatform) {
   const SceneOptions small{2, 3, 1, true, 1};
-  EXPECT_EQ(Fnv1a(Bytes(small, 0)), 0xf90d8a3c4fca38a0ull);
-  EXPECT_EQ(Fnv1a(Bytes({}, 0)), 0x08e1b801663e530bull);
-  EXPECT_EQ(Fnv1a(SceneTruthCsv(SyntheticSceneFile({}, 0).truth)), 0x160c4e9fdc9de9f0ull);
-  EXPECT_EQ(Fnv1a(SceneTruthCsv(SyntheticSceneFile({}, 77).truth)), 0xf46f1e50b7754780ull);
+  EXPECT_EQ(Fnv1a(Bytes(small, 0)), 0x6c5870c821f99388ull);
+  EXPECT_EQ(Fnv1a(Bytes({}, 0)), 0xe90684c10a87bc80ull);
+  EXPECT_EQ(Fnv1a(SceneTruthCsv(SyntheticSceneFile({}, 0).truth)), 0x453782a0100af524ull);
+  EXPECT_EQ(Fnv1a(SceneTruthCsv(SyntheticSceneFile({}, 77).truth)), 0x7b6c6cee7831badcull);
 }
 
 TEST(SyntheticSceneFiles, HeaderNamesTheFilesTimeAndTheValuesFollowIt) {

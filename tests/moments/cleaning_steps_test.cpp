@@ -28,13 +28,13 @@ std::bitset<kPointsPerRecord> Points(int first, int last) {
   return s;
 }
 
-// A floor rising gently from 1 to 2 across the spectrum, so that the straight line between two
-// of its points is the floor itself, with the given points set.
+// A floor rising gently from 1 to 2 across the spectrum, evenly in decibels, so that the straight
+// line in decibels between two of its points is the floor itself, with the given points set.
 SpectrumRecord Slope(const std::vector<std::pair<int, double>>& points = {}) {
   return RecordOf([&](int p) {
     for (const auto& [point, value] : points)
       if (point == p) return value;
-    return 1.0 + p / 256.0;
+    return std::exp2(p / 256.0);
   });
 }
 
@@ -50,8 +50,8 @@ TEST(ClutterNotch, TakesOutALineAtZeroAndLeavesTheRest) {
     std::bitset<kPointsPerRecord> replaced;       // none: the record comes out unchanged
     std::vector<std::pair<int, double>> bridged;  // the values of some replaced points
   };
-  // 128 stands at 10^4, ten times its neighbours; the skirt goes on at 50 and 40 on both sides,
-  // down to the floor of 1: the notch 125..131 between 124 and 132, both on the floor.
+  // On a floor of 1, the noise; the notch's bridge is the straight line in decibels between the
+  // points beside it, so that between 1 and 3000 over 5 steps each step is 3000^(1/5).
   const auto shape = [](std::vector<std::pair<int, double>> points) {
     return RecordOf([=](int p) {
       for (const auto& [point, value] : points)
@@ -59,33 +59,43 @@ TEST(ClutterNotch, TakesOutALineAtZeroAndLeavesTheRest) {
       return 1.0;
     });
   };
-  const SpectrumRecord shaped =
-      shape({{128, 1e4}, {127, 1e3}, {129, 1e3}, {126, 50}, {130, 50}, {125, 40}, {131, 40}});
+  // A core falling steeply down to the noise: 128 - 3 .. 128 + 3, between 124 and 132.
+  const SpectrumRecord core =
+      shape({{128, 1e6}, {127, 2.5e5}, {129, 2.5e5}, {126, 4e3}, {130, 4e3}, {125, 4}, {131, 4}});
+  const auto step = [](double to, int k) { return std::pow(to, k / 5.0); };
   const std::vector<Case> cases{
-      {"the notch follows the skirt down to the noise",
-       shaped,
+      {"the notch follows the core's steep fall down to the noise",
+       core,
        12,
        Points(125, 131),
        {{125, 1.0}, {128, 1.0}, {131, 1.0}}},
-      {"the notch stops at its most points", shaped, 1, Points(127, 129), {{128, 50.0}}},
-      {"a rise beyond twice the lowest ends the skirt",
-       shape({{128, 1e4}, {127, 1e3}, {129, 1e3}, {126, 50}, {130, 50}, {125, 200}, {131, 200}}),
+      {"the notch stops at its most points", core, 1, Points(127, 129), {{128, 4e3}}},
+      {"a skirt that falls gently beyond the core is left",
+       shape({{128, 1e4}, {127, 1e3}, {129, 1e3}, {126, 50}, {130, 50}, {125, 40}, {131, 40}}),
        12,
        Points(126, 130),
-       {{126, 200.0}, {128, 200.0}}},
-      {"an echo beside the clutter: the two sides differ, and the notch keeps to the core",
-       shape({{128, 1e4}, {127, 1e3}, {129, 1e3}, {126, 50}, {130, 300}, {131, 400}}),
+       {{128, 40.0}}},
+      {"an echo under the clutter, its centre beside x = 0: the notch keeps to the core and does "
+       "not walk down the echo's far flank, which falls steeply too",
+       RecordOf([](int p) {
+         const double echo = 1e3 * std::exp(-0.5 * std::pow((p - 129.5) / 2.0, 2));
+         const double clutter = 1e5 * std::exp(-0.5 * std::pow((p - 128) / 0.6, 2));
+         return 1.0 + echo + clutter;
+       }),
        12,
-       Points(127, 129),
-       {{127, 50 + 250.0 / 4}, {128, 175.0}, {129, 50 + 250.0 * 3 / 4}}},
-      {"off", shaped, 0, {}, {}},
+       Points(126, 130),
+       {}},
+      {"an echo beside, its flank above a quarter of the clutter two points out: the notch keeps to "
+       "the core on the echo's side and bridges into its flank",
+       shape({{128, 1e4}, {127, 1e3}, {129, 1e3}, {126, 20}, {130, 3000}, {131, 4000}, {132, 3000}}),
+       12,
+       Points(126, 129),
+       {{126, step(3000, 1)}, {127, step(3000, 2)}, {128, step(3000, 3)}, {129, step(3000, 4)}}},
+      {"off", core, 0, {}, {}},
       {"a record without clutter: a line elsewhere", GaussianLine(1, 1e4, 60, 3), 12, {}, {}},
       {"an echo wider than the notch through zero", GaussianLine(1, 1e4, 128, 4), 12, {}, {}},
-      {"a line at zero that does not fall to a quarter within two points on one side",
-       shape({{128, 100}, {129, 60}, {130, 30}}),
-       12,
-       {},
-       {}},
+      {"a narrow echo of 1.5 points centred on zero", GaussianLine(1, 1e4, 128, 1.5), 12, {}, {}},
+      {"a narrow echo of 1.5 points beside zero", GaussianLine(1, 1e4, 129.4, 1.5), 12, {}, {}},
       {"a line at zero within the noise",
        RecordOf([](int p) { return p == 128 ? 1.0 : (p % 2 ? 0.2 : 1.0); }),
        12,
@@ -185,7 +195,7 @@ TEST(InterferenceLines, TakenOutWhereTheyHoldStillAcrossTheHeights) {
 
 // The core takes the point beside the line that is at least a quarter of it; the notch widens
 // from each end of the core while the fall is steep, two points at most, and the anchors just
-// outside are bridged by the straight line.
+// outside are bridged by the straight line in decibels.
 TEST(InterferenceLines, TheNotchOfALineOfTwoPoints) {
   const SpectrumRecord line = RecordOf([](int p) {
     switch (p) {
@@ -215,7 +225,7 @@ TEST(InterferenceLines, TheNotchOfALineOfTwoPoints) {
     const CleanedRecord& c = *m.CleanedOf(h);
     EXPECT_EQ(c.replaced, Points(198, 203));
     for (int p = 198; p <= 203; ++p)
-      EXPECT_FLOAT_EQ(c.values[std::size_t(p - 1)], 1.0 + 0.5 * (p - 197) / 7.0) << p;
+      EXPECT_FLOAT_EQ(c.values[std::size_t(p - 1)], std::pow(1.5, (p - 197) / 7.0)) << p;
     EXPECT_TRUE(m.Record(h).flags & kInterferenceRemoved);
   }
 }

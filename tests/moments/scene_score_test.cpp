@@ -2,15 +2,17 @@
 // of 10 x 30 records, 32 spectra averaged): how often the reported shift lands on the echo, by
 // what else the record holds, and how often noise alone is reported as a signal.
 //
-// Two settings, each with floors 1 to 2 points below what they gave when these floors were set:
-// every step off (the largest value taken as the signal) gave 56.3 % of the echo's records
-// overall, 35.6 % with clutter, 23.3 % with interference, 0.4 % with a target, 98.7 % with none
-// of these, and 0.4 % of the noise-only records as a signal, one of them 255 points wide; the
-// defaults gave 98.8 % overall, 98.5 % with clutter (99.8 % where the echo is clear of x = 0,
-// 93.8 % where it lies under the clutter), 98.5 % with interference, 95.0 % with a target,
-// 99.0 % with none of these; among the records whose echo is not under the clutter 99.4 %
-// overall, 99.4 % with interference and 95.7 % with a target; and 0.1 % of the noise-only
-// records as a signal, none wider than 3 points.
+// Two settings. Every step off (the largest value taken as the signal) gave 57.9 % of the echo's
+// records overall, 37.1 % with clutter, 26.7 % with interference, 0.7 % with a target, 99.5 %
+// with none of these, and 0.4 % of the noise-only records as a signal, one of them 255 points
+// wide: its floors lie 1 to 2 points below. The defaults gave 99.9 % overall, 99.9 % with
+// clutter (99.9 % where the echo is clear of x = 0, 99.8 % where it lies under the clutter),
+// 99.9 % with interference, 96.8 % with a target, 99.8 % with none of these; among the records
+// whose echo is not under the clutter 99.9 % overall, 99.8 % with interference and 96.8 % with a
+// target; and 0.1 % of the noise-only records as a signal, none wider than 3 points: its floors
+// are what the cleaning is for, at least 99 % with clutter, with interference and overall, 95 %
+// with a target and 99.7 % with none of these, at most 0.5 % of the noise reported as a signal
+// and none of it wider than half the spectrum.
 #include "tests/data_support/scene_score.h"
 
 #include <gtest/gtest.h>
@@ -101,11 +103,11 @@ void ExpectScores(const SceneScores& s, const Floors& f) {
 
 TEST(SceneScore, EveryStepOffScoresAsTheLargestValueDoes) {
   ExpectScores(DayScores(Averaged(PlainMomentOptions())),
-               {0.54, 0.33, 0.31, 0.21, 0.0, 0.97, 0.58, 0.21, 0.0, 0.01, 256});
+               {0.56, 0.35, 0.33, 0.25, 0.0, 0.98, 0.58, 0.25, 0.0, 0.01, 256});
 }
 
 TEST(SceneScore, TheCleaningFindsTheEchoUnderClutterInterferenceAndTargets) {
-  ExpectScores(DayScores(Averaged({})), {0.97, 0.97, 0.99, 0.97, 0.93, 0.98, 0.99, 0.99, 0.94, 0.005, 128});
+  ExpectScores(DayScores(Averaged({})), {0.99, 0.99, 0.99, 0.99, 0.95, 0.997, 0.99, 0.99, 0.95, 0.005, 128});
 }
 
 }  // namespace
