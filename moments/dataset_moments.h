@@ -17,7 +17,7 @@
 //      is steep and c(p)^2 >= c(p - 1 step) c(q) (the clutter's core falls faster and faster;
 //      where the fall eases, the noise, the skirt or an echo's flank begins); each notch point q
 //      becomes the straight line in decibels between the anchors just outside, c(q) =
-//      BridgeValue(cL, cR, (q - qL) / (qR - qL)) = cL (cR / cL)^((q - qL) / (qR - qL)) when both
+//      BridgeLine(cL, cR).At((q - qL) / (qR - qL)) = cL (cR / cL)^((q - qL) / (qR - qL)) when both
 //      are above 0 (else the line in linear units), in double, stored as float. Flag
 //      kClutterRemoved.
 //   2. Interference lines (interference), on the copies after step 1. A record holds a narrow

@@ -42,10 +42,19 @@ struct RegionMoments {
 // the ends), the first at the unwrapped coordinate `x0`.
 RegionMoments MomentsOfRegion(const SpectrumRecord& values, int first, int width, int x0, double level);
 
-// The value a share `t` (0..1) of the way from `from` to `to` on the straight line between them
-// in decibels, from * (to / from)^t (e^x and ln x from data/portable_math.h, the same bits on
-// every machine), when both are above 0; on the straight line in linear units otherwise.
-double BridgeValue(double from, double to, double t);
+// The straight line in decibels from `from` to `to`: At(t), a share t (0..1) of the way, is
+// from * e^(t ln(to / from)) (e^x and ln x from data/portable_math.h, the same bits on every
+// machine) when both are above 0, and from + (to - from) t, the line in linear units, otherwise.
+class BridgeLine {
+ public:
+  BridgeLine(double from, double to);
+  double At(double t) const;
+
+ private:
+  double from_, to_;
+  bool inDecibels_;
+  double logRatio_ = 0.0;  // ln(to / from), in decibels
+};
 
 // A shift in points folded by one turn into [-127.5, 128.5).
 double Fold(double m1);

@@ -99,9 +99,12 @@ RegionMoments MomentsOfRegion(const SpectrumRecord& values, int first, int width
 // m1 lies within the region's unwrapped coordinates, at most 255 points from a point of
 // -127..128, so one turn of 256 always suffices; a value just below -127.5 that rounds up to
 // 128.5 on the turn is that same place, -127.5.
-double BridgeValue(double from, double to, double t) {
-  if (from > 0.0 && to > 0.0) return from * portable::Exp(t * portable::Log(to / from));
-  return from + (to - from) * t;
+BridgeLine::BridgeLine(double from, double to) : from_(from), to_(to), inDecibels_(from > 0.0 && to > 0.0) {
+  if (inDecibels_) logRatio_ = portable::Log(to / from);
+}
+
+double BridgeLine::At(double t) const {
+  return inDecibels_ ? from_ * portable::Exp(t * logRatio_) : from_ + (to_ - from_) * t;
 }
 
 double Fold(double m1) {

@@ -48,8 +48,9 @@ bool BridgeNotch(SpectrumRecord& c, int first, int last, PointSet& replaced) {
   const double cL = At(c, qL);
   const double cR = At(c, qR);
   if (!std::isfinite(cL) || !std::isfinite(cR)) return false;
+  const BridgeLine line(cL, cR);
   for (int q = first; q <= last; ++q) {
-    c[std::size_t(Index(q))] = static_cast<float>(BridgeValue(cL, cR, double(q - qL) / double(qR - qL)));
+    c[std::size_t(Index(q))] = static_cast<float>(line.At(double(q - qL) / double(qR - qL)));
     replaced.set(std::size_t(Index(q)));
   }
   return true;

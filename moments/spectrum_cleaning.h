@@ -33,7 +33,7 @@ struct Notch {
 std::optional<Notch> FindClutterNotch(const SpectrumRecord& c, double noiseMax, int most);
 
 // Points first..last of `c` (unwrapped numbers, fewer than 256 of them) replaced by the straight
-// line in decibels between the two points just outside, c(q) = BridgeValue(cL, cR, (q - qL) /
+// line in decibels between the two points just outside, c(q) = BridgeLine(cL, cR).At((q - qL) /
 // (qR - qL)) in double precision stored as float (moments/moment_arithmetic.h), and marked in
 // `replaced`. When either of the two is infinite the line is no number: nothing is replaced and
 // false returned.
