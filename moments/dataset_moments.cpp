@@ -108,8 +108,14 @@ void FirstStep(std::span<const SpectrumRecord> profile, const Steps& steps, std:
     Cleaning copy(profile[i], room, replaced);
     copy.Clutter(m.noiseMax, steps.clutter);
     const SpectrumRecord& c = copy.Values();
-    for (int p = 1; p <= kCount; ++p)
-      if (!replaced[std::size_t(p - 1)] && HoldsNarrowLine(c, p, m.noiseMax)) ++lines[std::size_t(p - 1)];
+    for (std::size_t i = 0; i < c.size(); ++i) {
+      // A line is a peak above the noise: most points are looked at no further.
+      const float v = c[i];
+      if (!(double(v) > m.noiseMax) || !(v >= c[(i - 1) & (kCount - 1)]) ||
+          !(v > c[(i + 1) & (kCount - 1)]) || replaced[i])
+        continue;
+      if (HoldsNarrowLine(c, int(i) + 1, m.noiseMax)) ++lines[i];
+    }
   }
 }
 
