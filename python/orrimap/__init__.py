@@ -25,7 +25,17 @@ peaks' variables among them), with the file's time (orrimap.xarray_backend).
 """
 from orrimap._orrimap import LoadedSpectra, LoadError, __version__, load, moments
 
-__all__ = ["LoadError", "LoadedSpectra", "__version__", "load", "moments"]
+__all__ = ["LoadError", "LoadedSpectra", "__version__", "load", "moments", "open_campaign"]
 
 # Named where they are used from.
 LoadError.__module__ = LoadedSpectra.__module__ = __name__
+
+
+def __getattr__(name):
+    # open_campaign needs xarray and Dask, which the rest of the module does without: imported when
+    # first asked for.
+    if name == "open_campaign":
+        from orrimap.campaign import open_campaign
+
+        return open_campaign
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
