@@ -81,7 +81,10 @@ def open_campaign(paths, *, nsets=None, nhts=None, time="mtime", combine="nested
     requests = [first] + [backend.FileRequest(name, first.nsets, first.nhts, point_unit, **settings)
                           for name in names[1:]]
     moment_names = {v["name"] for v in description["variables"] if v["moment"]}
-    token = tokenize([(r, file_identity(r.path)) for r in requests], mask_and_scale, decode_times, files_per_chunk)
+    # The names of the tasks: the files as they are now (as one text: quicker to hash than 300 tuples), and how
+    # they are read.
+    identities = repr([file_identity(name) for name in names])
+    token = tokenize(names, identities, first, mask_and_scale, decode_times, files_per_chunk)
     files = _FileLayer(requests, files_per_chunk, token)
 
     variables = {}
