@@ -17,7 +17,8 @@ once. The variables' values are not kept by the data set: each is read when it i
 (.values, .load(), .compute()); the first moment variable asked for loads the file and computes
 its moments once for all of them (orrimap.file_cache). So a data set holds only where its file is
 and how to read it, and pickles as that, which lets xarray.open_mfdataset(..., parallel=True)
-run its files on the workers of a Dask cluster.
+run its files on the workers of a Dask cluster. For hundreds of files, orrimap.open_campaign gives
+the data set of open_mfdataset without xarray's work on a data set per file.
 """
 import os
 import threading
