@@ -18,21 +18,32 @@ namespace {
   throw py::error_already_set();
 }
 
-}  // namespace
-
-TimeRule FileTimeRule(const std::string& text) {
+TimeRule RuleOtherThanOrder(const std::string& text, const char* orderRefusal) {
   TimeRule rule;
   try {
     rule = ParseTimeRule(text);
   } catch (const std::invalid_argument& e) {
     throw py::value_error(std::string("time: ") + e.what());
   }
-  if (rule.source == TimeSource::kOrder)
-    throw py::value_error(
-        "time='order' numbers the files of a campaign, and a file opened alone has no place among "
-        "others: give time='mtime' or time='name:FORMAT' (open_mfdataset with combine='nested' keeps "
-        "the files in the order of its list)");
+  if (rule.source == TimeSource::kOrder) throw py::value_error(orderRefusal);
   return rule;
+}
+
+}  // namespace
+
+TimeRule FileTimeRule(const std::string& text) {
+  return RuleOtherThanOrder(
+      text,
+      "time='order' numbers the files of a campaign, and a file opened alone has no place among "
+      "others: give time='mtime' or time='name:FORMAT' (open_mfdataset with combine='nested' keeps "
+      "the files in the order of its list)");
+}
+
+TimeRule CampaignTimeRule(const std::string& text) {
+  return RuleOtherThanOrder(
+      text,
+      "time='order' is no time of a file: give time='mtime' or time='name:FORMAT' (with "
+      "combine='nested' the files keep the order of the list)");
 }
 
 std::int64_t FileTimeNanoseconds(const std::string& path, const TimeRule& rule) {

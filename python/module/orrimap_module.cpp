@@ -2,6 +2,7 @@
 // gives its names.
 #include <pybind11/pybind11.h>
 
+#include "python/campaign_files.h"
 #include "python/data_set_description.h"
 #include "python/loaded_spectra.h"
 #include "python/moment_arguments.h"
@@ -14,4 +15,5 @@ PYBIND11_MODULE(_orrimap, m) {
   orrimap::python::BindMoments(m);
   orrimap::python::BindMomentSettings(m);
   orrimap::python::BindDataSetDescription(m);
+  orrimap::python::BindCampaignFiles(m);
 }

@@ -22,10 +22,27 @@ moments(values_or_loaded, *, averages=1, min_width=3, point_step=1.0, clutter=12
 With xarray installed, xarray.open_dataset(path, engine="orrimap", nsets=..., nhts=...) opens a
 spectrum file as the data set orrimap-cli convert --to netcdf writes with the same settings (the
 peaks' variables among them), with the file's time (orrimap.xarray_backend).
+
+open_campaign(paths, *, nsets, nhts, time="mtime", combine="nested", files_per_chunk=1, ...)
+    With xarray and Dask: many files (a glob pattern or a list) as one data set along time, lazily,
+    the one xarray.open_mfdataset(paths, engine="orrimap", combine=combine, concat_dim="time")
+    gives with the same settings (those of the backend), built without a data set per file: each
+    file's moments computed once for all its variables when one is read, a file refused by its size
+    at opening and by its values when read, either naming it (orrimap.campaign).
 """
 from orrimap._orrimap import LoadedSpectra, LoadError, __version__, load, moments
 
-__all__ = ["LoadError", "LoadedSpectra", "__version__", "load", "moments"]
+__all__ = ["LoadError", "LoadedSpectra", "__version__", "load", "moments", "open_campaign"]
 
 # Named where they are used from.
 LoadError.__module__ = LoadedSpectra.__module__ = __name__
+
+
+def __getattr__(name):
+    # open_campaign needs xarray and Dask, which the rest of the module does without: imported when
+    # first asked for.
+    if name == "open_campaign":
+        from orrimap.campaign import open_campaign
+
+        return open_campaign
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")

@@ -32,7 +32,7 @@ class _Entry:
         self.nbytes = 0
 
 
-def _identity(path):
+def file_identity(path):
     """What tells a file from the same name written anew; None when there is no file to ask."""
     try:
         s = os.stat(path)
@@ -55,7 +55,7 @@ class FileCache:
     def moment_values(self, request):
         """{name: values} of every moment variable of the file `request` names. The arrays are
         shared: read-only."""
-        identity = _identity(request.path)
+        identity = file_identity(request.path)
         if identity is None:
             return self._compute(request)  # the load says why there is no file
         key = (request, identity)
@@ -73,7 +73,7 @@ class FileCache:
             except BaseException:
                 self._forget(key, entry)
                 raise
-            if _identity(request.path) != identity:
+            if file_identity(request.path) != identity:
                 # Written while it was read: these values are of neither version for sure.
                 self._forget(key, entry)
                 return values
@@ -109,12 +109,16 @@ class FileCache:
             if self._entries.get(key) is not entry:
                 return  # cleared meanwhile
             self._bytes += entry.nbytes
-            # The oldest give way, but never the one just read, nor one still being read.
-            for key in list(self._entries):
-                if self._bytes <= self.budget:
+            # The oldest give way, but never the one just read, nor one still being read. Only as
+            # many are looked at as give way: a step through an OrderedDict hashes its key again.
+            excess = self._bytes - self.budget
+            leaving = []
+            for key, old in self._entries.items():
+                if excess <= 0:
                     break
-                old = self._entries[key]
                 if old is entry or old.values is None:
                     continue
-                del self._entries[key]
-                self._bytes -= old.nbytes
+                leaving.append(key)
+                excess -= old.nbytes
+            for key in leaving:
+                self._bytes -= self._entries.pop(key).nbytes

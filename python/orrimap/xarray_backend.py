@@ -17,7 +17,8 @@ once. The variables' values are not kept by the data set: each is read when it i
 (.values, .load(), .compute()); the first moment variable asked for loads the file and computes
 its moments once for all of them (orrimap.file_cache). So a data set holds only where its file is
 and how to read it, and pickles as that, which lets xarray.open_mfdataset(..., parallel=True)
-run its files on the workers of a Dask cluster.
+run its files on the workers of a Dask cluster. For hundreds of files, orrimap.open_campaign gives
+the data set of open_mfdataset without xarray's work on a data set per file.
 """
 import os
 import threading
@@ -94,10 +95,17 @@ cache = FileCache(lambda request: request.moment_values(), MEGABYTES * 2**20)
 def read_variable(request, name, moment):
     """The values of the variable `name` of the file `request` names: a moment variable from the
     cache (read with the others of its file when not there), the spectrum from the file now."""
-    reads.add()
     if moment:
-        return cache.moment_values(request)[name]
+        return read_moment_variables(request)[name]
+    reads.add()
     return request.values([name])[name]
+
+
+def read_moment_variables(request):
+    """{name: values} of every moment variable of the file `request` names, from the cache (read
+    with the others of its file when not there): the cache's arrays, shared and read-only."""
+    reads.add()
+    return cache.moment_values(request)
 
 
 class SpectrumVariableArray(BackendArray):
@@ -160,32 +168,58 @@ class OrrimapBackendEntrypoint(BackendEntrypoint):
                      interference=None, min_noise_points=None, max_peaks=None, continuity=None, plain=False,
                      mask_and_scale=True, decode_times=True):
         path = os.path.abspath(os.fspath(filename_or_obj))
-        given = dict(averages=averages, min_width=min_width, point_step=point_step, clutter=clutter,
-                     interference=interference, min_noise_points=min_noise_points, max_peaks=max_peaks,
-                     continuity=continuity, plain=plain)
-        # Checked before the file is read; a step given as None keeps its default.
-        settings = _orrimap.moment_settings(given)
+        # Checked before the file is read.
+        settings = checked_settings(averages=averages, min_width=min_width, point_step=point_step, clutter=clutter,
+                                    interference=interference, min_noise_points=min_noise_points,
+                                    max_peaks=max_peaks, continuity=continuity, plain=plain)
         point_unit = str(point_unit)
         description = _orrimap.describe(path, nsets, nhts, settings, point_unit, time)
-        dimensions = description["dimensions"]
-        request = FileRequest(path, dimensions["set"], dimensions["height"], point_unit, **settings)
-        variables = {}
-        for v in description["variables"]:
-            if v["moment"] and not moments:
-                continue
-            if v["values"] is not None:
-                data = v["values"]
-            else:
-                shape = tuple(dimensions[d] for d in v["dimensions"])
-                data = indexing.LazilyIndexedArray(
-                    SpectrumVariableArray(request, v["name"], shape, v["dtype"], v["moment"]))
-            variables[v["name"]] = Variable(v["dimensions"], data, v["attributes"])
-        variables, attributes, coordinates = conventions.decode_cf_variables(
-            variables, description["attributes"], mask_and_scale=mask_and_scale, decode_times=decode_times,
-            drop_variables=drop_variables)
-        data_set = Dataset(variables, attrs=attributes)
-        auxiliary = coordinates.intersection(variables)
-        if auxiliary:  # set_coords copies the data set even for none
-            data_set = data_set.set_coords(auxiliary)
-        data_set.encoding["source"] = path
-        return data_set
+        request = described_request(path, description, point_unit, settings)
+        return decoded_data_set(encoded_variables(description, request, moments), description["attributes"], path,
+                                drop_variables=drop_variables, mask_and_scale=mask_and_scale,
+                                decode_times=decode_times)
+
+
+def checked_settings(**given):
+    """The settings of the moments stated whole ({name: value}, as FileRequest holds them), each checked;
+    a step given as None keeps its default."""
+    return _orrimap.moment_settings(given)
+
+
+def described_request(path, description, point_unit, settings):
+    """The request of the file at `path` (absolute) as `description` (_orrimap.describe) found it."""
+    dimensions = description["dimensions"]
+    return FileRequest(path, dimensions["set"], dimensions["height"], point_unit, **settings)
+
+
+def encoded_variables(description, request, moments):
+    """{name: xarray.Variable} of a described file as the file has them, before xarray decodes them:
+    the coordinates with their values, every other variable read from the file `request` names when
+    indexed; the moment variables only with `moments`."""
+    dimensions = description["dimensions"]
+    variables = {}
+    for v in description["variables"]:
+        if v["moment"] and not moments:
+            continue
+        if v["values"] is not None:
+            data = v["values"]
+        else:
+            shape = tuple(dimensions[d] for d in v["dimensions"])
+            data = indexing.LazilyIndexedArray(
+                SpectrumVariableArray(request, v["name"], shape, v["dtype"], v["moment"]))
+        variables[v["name"]] = Variable(v["dimensions"], data, v["attributes"])
+    return variables
+
+
+def decoded_data_set(variables, attributes, path, *, drop_variables, mask_and_scale, decode_times):
+    """The data set of a file's `variables` (encoded_variables) and global `attributes`, decoded as
+    xarray decodes a NetCDF file, the coordinates the CF attributes name set as coordinates."""
+    variables, attributes, coordinates = conventions.decode_cf_variables(
+        variables, attributes, mask_and_scale=mask_and_scale, decode_times=decode_times,
+        drop_variables=drop_variables)
+    data_set = Dataset(variables, attrs=attributes)
+    auxiliary = coordinates.intersection(variables)
+    if auxiliary:  # set_coords copies the data set even for none
+        data_set = data_set.set_coords(auxiliary)
+    data_set.encoding["source"] = path
+    return data_set

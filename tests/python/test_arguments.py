@@ -1,5 +1,6 @@
-"""The arguments every way into a file takes: a path holding a NUL is refused, as open refuses
-it, and nsets and nhts are needed, since a spectrum file does not record them."""
+"""The arguments every way into a file takes (load, the xarray backend, open_campaign): a path
+holding a NUL is refused, as open refuses it, and nsets and nhts are needed, since a spectrum file
+does not record them."""
 import os
 import pathlib
 
@@ -19,7 +20,11 @@ def open_with_engine(path, **dims):
     return xr.open_dataset(path, engine="orrimap", **dims)
 
 
-OPENERS = {"load": load, "engine": open_with_engine}
+def open_campaign(path, **dims):
+    return orrimap.open_campaign([path], **dims).isel(time=0)
+
+
+OPENERS = {"load": load, "engine": open_with_engine, "campaign": open_campaign}
 KINDS = {"str": os.fsdecode, "bytes": os.fsencode, "PathLike": pathlib.PurePosixPath}
 
 
