@@ -19,6 +19,7 @@
 #include "gui/RadioGroup.h"
 #include "gui_support/gui_fixture.h"
 #include "map/ui/MapPlottable.h"
+#include "tests/data_support/spectral_lines.h"
 
 namespace orrimap::gui_test {
 
@@ -74,6 +75,15 @@ class MainFormTest : public ::testing::Test {
     return WriteSpectrum(dir_, name, SpectrumFileContent::Of(records, [](int r, int p) {
                            return static_cast<float>(r + p / 1000.0);
                          }));
+  }
+
+  // One data set of three heights on a floor of 1; record 2 holds a line at x = 20.3 of width 4.
+  std::string LineFile() {
+    return WriteSpectrum(
+        dir_, "line.tl", SpectrumFileContent::Of(3, [](int r, int p) {
+          return r == 2 ? static_cast<float>(test_support::GaussianLineValue(p, 1.0, 1.0e6, 148.3, 4.0))
+                        : 1.0f;
+        }));
   }
 
   void Load(const std::string& file, int nsets, int nhts) {

@@ -12,7 +12,6 @@
 #include "app/ui/TMomentSettingsDlg.h"
 #include "app/ui/ViewerSettings.h"
 #include "gui_app/main_form_fixture.h"
-#include "tests/data_support/spectral_lines.h"
 
 namespace orrimap::gui_test {
 namespace {
@@ -110,15 +109,7 @@ TEST_F(MomentSettings, PlainTurnsEveryStepOffAndIsTickedExactlyWhileTheyAreOff) 
 
 TEST_F(MomentSettings, TheMarksOnTheMapFollowAtOnce) {
   // Record 2 holds a line at x = 20.3 of width 4, shown with its mark.
-  Load(WriteSpectrum(dir_, "line.tl",
-                     SpectrumFileContent::Of(3,
-                                             [](int r, int p) {
-                                               return r == 2 ? static_cast<float>(
-                                                                   test_support::GaussianLineValue(
-                                                                       p, 1.0, 1.0e6, 148.3, 4.0))
-                                                             : 1.0f;
-                                             })),
-       1, 3);
+  Load(LineFile(), 1, 3);
   C().MomentsCheckBox->click();
   ASSERT_TRUE(Map().MomentMarks()[1].has_value());
   TMomentSettingsDlg* dialog = Open(*form_);

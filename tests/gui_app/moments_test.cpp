@@ -6,24 +6,15 @@
 #include <cmath>
 
 #include "gui_app/main_form_fixture.h"
-#include "tests/data_support/spectral_lines.h"
 
 namespace orrimap::gui_test {
 namespace {
 
 class Moments : public MainFormTest {
  protected:
-  // One data set of three heights on a floor of 1; record 2 holds a line at x = 20.3 of width 4.
+  // The line file of the fixture, loaded.
   void LoadLine() {
-    Load(WriteSpectrum(dir_, "line.tl",
-                       SpectrumFileContent::Of(3,
-                                               [](int r, int p) {
-                                                 return r == 2 ? static_cast<float>(
-                                                                     test_support::GaussianLineValue(
-                                                                         p, 1.0, 1.0e6, 148.3, 4.0))
-                                                               : 1.0f;
-                                               })),
-         1, 3);
+    Load(LineFile(), 1, 3);
     ASSERT_TRUE(Data().IsLoaded());
   }
   std::unique_ptr<QSettings> IsolatedSettings() const {
